@@ -1,4 +1,5 @@
 #include "codiciModulo.h"
+#include "dbbuild.h"
 #include "recordset.h"
 #include "modFunz.h"
 #include <QStringList>
@@ -227,8 +228,9 @@ qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod,
 bool scriviScheda(Connection &cn, const Famiglia &f, const QString &nome, const ColonneScheda &fisse,
                   const ColonneScheda &colonne, qint64 &idScheda, DbError *errore)
 {
+    // A column of the sheet the file lacks (dropped by another program) is named with its table.
     auto rifiutata = [&] {
-        if (errore) *errore = cn.lastError();
+        if (errore) *errore = conLaTabella(cn, f.tabellaSchede, cn.lastError());
         return false;
     };
     if (idScheda == 0) {

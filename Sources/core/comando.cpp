@@ -195,20 +195,21 @@ QString Comando::etichetta(int i) const
     return QString::fromUtf8(sqlite3_column_name(st_, i));
 }
 
-const Value &Comando::data(int i) const
+const Value &Comando::data(int i, bool comeMemorizzato) const
 {
     if (dataLetta_.empty()) dataLetta_.resize(tipi_.size());
     DataLetta &m = dataLetta_[size_t(i)];
     sqlite3_value *x = sqlite3_column_value(st_, i);
     if (sqlite3_value_type(x) != SQLITE_TEXT) {
         m.lunghezza = -1;
-        m.valore = columnValue(st_, i, ColumnKind::Date, true);
+        m.valore = columnValue(st_, i, ColumnKind::Date, comeMemorizzato);
         return m.valore;
     }
     const char *p = reinterpret_cast<const char *>(sqlite3_value_text(x));
     const int n = sqlite3_value_bytes(x);
-    if (n == m.lunghezza && std::memcmp(p, m.testo, size_t(n)) == 0) return m.valore;
-    m.valore = columnValue(st_, i, ColumnKind::Date, true);
+    if (n == m.lunghezza && m.comeMemorizzato == comeMemorizzato && std::memcmp(p, m.testo, size_t(n)) == 0) return m.valore;
+    m.valore = columnValue(st_, i, ColumnKind::Date, comeMemorizzato);
+    m.comeMemorizzato = comeMemorizzato;
     if (p && n < int(sizeof m.testo)) {
         std::memcpy(m.testo, p, size_t(n));
         m.lunghezza = n;
@@ -221,14 +222,14 @@ const Value &Comando::data(int i) const
 Value Comando::valore(int i) const
 {
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
-    if (tipi_[size_t(i)] == ColumnKind::Date) return data(i);
+    if (tipi_[size_t(i)] == ColumnKind::Date) return data(i, false);
     return columnValue(st_, i, tipi_[size_t(i)]);
 }
 
 Value Comando::memorizzato(int i) const
 {
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
-    if (tipi_[size_t(i)] == ColumnKind::Date) return data(i);
+    if (tipi_[size_t(i)] == ColumnKind::Date) return data(i, true);
     return columnValue(st_, i, tipi_[size_t(i)], true);
 }
 
@@ -265,7 +266,7 @@ void Comando::memorizzatoIn(int i, Value &v) const
             return;
         }
         break;
-    case ColumnKind::Date: v = data(i); return;
+    case ColumnKind::Date: v = data(i, true); return;
     case ColumnKind::Long:
         if (t == SQLITE_INTEGER) {
             v.imposta(qint64(sqlite3_value_int64(x)));

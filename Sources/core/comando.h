@@ -74,7 +74,8 @@ public:
     Value valore(int i) const;
     // Column i as it is stored, for the checks of what the file can hold: valore(i), except
     // that a real in a fixed-point column that is no whole number of ten-thousandths
-    // stays the real (valore rounds it).
+    // stays the real (valore rounds it), and a date column gives a date only for a day
+    // stored as "yyyy-MM-dd", whatever else is there staying as it is (columnValue).
     Value memorizzato(int i) const;
     // The same into `v`, a text into the text `v` holds where it can (Value::impostaTestoUtf8):
     // the rows of a long run read into the same values.
@@ -86,8 +87,9 @@ public:
 
 private:
     struct Indice;
-    // The value of date column i of the current row (see dataLetta_).
-    const Value &data(int i) const;
+    // The value of date column i of the current row (see dataLetta_), as stored
+    // (columnValue's comeMemorizzato) or as read.
+    const Value &data(int i, bool comeMemorizzato) const;
 
     sqlite3 *db_ = nullptr;
     Connection *cn_ = nullptr;   // prepared on a connection of the program's: its file checked
@@ -101,6 +103,7 @@ private:
     // its rows alike whatever happens to the zone meanwhile, and asks the zone once.
     struct DataLetta {
         int lunghezza = -1;   // -1: nothing kept
+        bool comeMemorizzato = false;
         char testo[24] = {};
         Value valore;
     };

@@ -159,30 +159,3 @@ DbError apriDatabase(Connection &cn, const QString &percorso, bool soloLettura)
 QString titoloConnessione() { return QStringLiteral("Connessione database QUB"); }
 QString titoloAnnoPrecedente() { return QStringLiteral("Connessione database QUB anno precedente"); }
 
-QStringList requiredTables(bool currentYear)
-{
-    QStringList t{QStringLiteral("attivita"), QStringLiteral("codici"), QStringLiteral("comuni"), QStringLiteral("config"),
-                  QStringLiteral("ditte"), QStringLiteral("sezanag"), QStringLiteral("sezint"), QStringLiteral("sezraee"),
-                  QStringLiteral("sezrif"), QStringLiteral("sezvfu"), QStringLiteral("sezimb")};
-    if (!currentYear) t.removeLast();
-    return t;
-}
-
-bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err)
-{
-    return hasTables(cn, requiredTables(currentYear), err);
-}
-
-bool hasTables(Connection &cn, const QStringList &need, DbError *err)
-{
-    DbError lettura;
-    const QStringList tabelle = cn.tableNames(&lettura);   // real tables only, no views
-    if (err) *err = lettura;
-    if (lettura.isError()) return false;
-    for (const QString &n : need) {
-        bool presente = false;
-        for (const QString &t : tabelle) presente = presente || t.compare(n, Qt::CaseInsensitive) == 0;
-        if (!presente) return false;
-    }
-    return true;
-}

@@ -94,14 +94,3 @@ DbError apriDatabase(Connection &cn, const QString &percorso, bool soloLettura);
 QString titoloConnessione();
 QString titoloAnnoPrecedente();
 
-// The tables a database file of the program must hold: all eleven for the current
-// year, the first ten for the previous year's file. Only real tables count. A list of
-// tables that could not be read (the file in use by another program past the wait, a
-// damaged page) answers false with the reason in `err`: only a file read whole and short
-// of tables answers false with no error.
-QStringList requiredTables(bool currentYear);
-bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err = nullptr);
-// The one judge of the tables present, for any list of names (in any letter case): the
-// linking's test of last year's file and qubtool's opening ask it (a current-year file is
-// judged on the whole schema besides: missingFromSchema).
-bool hasTables(Connection &cn, const QStringList &need, DbError *err = nullptr);

@@ -321,31 +321,100 @@ const QList<TabellaSchema> &tabelleSchema()
 }
 } // namespace
 
-QStringList missingFromSchema(Connection &cn, DbError *error)
+namespace {
+// What `presenti` (the tables of a file and their columns, lower case) lacks of the tables
+// `tabelle` of the program's schema, in the schema's order.
+QStringList mancanoDi(const QHash<QString, QSet<QString>> &presenti, const QList<TabellaSchema> &tabelle, bool conColonne)
 {
     QStringList mancano;
-    // Tables that could not be listed are not missing.
-    DbError lettura;
-    const QList<TabellaSchema> presenti = tabelleDi(cn, &lettura);
-    if (lettura.isError()) {
-        if (error) *error = lettura;
-        return mancano;
+    for (const TabellaSchema &ts : tabelle) {
+        const auto it = presenti.constFind(ts.nome.toLower());
+        if (it == presenti.constEnd()) {
+            mancano << QStringLiteral("la tabella %1").arg(ts.nome);
+            continue;
+        }
+        if (!conColonne) continue;
+        for (const QString &c : ts.colonne)
+            if (!it->contains(c.toLower())) mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
     }
+    return mancano;
+}
+
+// The tables of the schema last year's file must hold: those its copies read (the firms,
+// the declarations with their places and activities, the code lists) and the sheets of a
+// declaration the program has always had.
+const QStringList &tabelleAnnoPrecedente()
+{
+    static const QStringList t{QStringLiteral("attivita"), QStringLiteral("codici"), QStringLiteral("comuni"),
+                               QStringLiteral("config"),   QStringLiteral("ditte"),  QStringLiteral("sezanag"),
+                               QStringLiteral("sezint"),   QStringLiteral("sezraee"), QStringLiteral("sezrif"),
+                               QStringLiteral("sezvfu")};
+    return t;
+}
+} // namespace
+
+GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio)
+{
+    GiudizioSchema g;
+    // A structure that could not be read (in use, damaged) is no structure short of tables.
+    const QList<TabellaSchema> presenti = tabelleDi(cn, &g.errore);
+    if (g.errore.isError()) return g;
     QHash<QString, QSet<QString>> suoi;   // table (lower case) → its columns (lower case)
     for (const TabellaSchema &ts : presenti) {
         QSet<QString> &c = suoi[ts.nome.toLower()];
         for (const QString &n : ts.colonne) c.insert(n.toLower());
     }
+    QList<TabellaSchema> richieste;
+    for (const TabellaSchema &ts : tabelleSchema())
+        if (archivio == Archivio::Corrente || tabelleAnnoPrecedente().contains(ts.nome.toLower())) richieste << ts;
+    g.mancano = mancanoDi(suoi, richieste, archivio == Archivio::Corrente);
+    g.estraneo = !richieste.isEmpty() && std::all_of(richieste.cbegin(), richieste.cend(), [&](const TabellaSchema &t) {
+        return !suoi.contains(t.nome.toLower());
+    });
+    return g;
+}
+
+QStringList colonneMancanti(const QString &tabella, const QStringList &presenti)
+{
+    QSet<QString> suoi;
+    for (const QString &c : presenti) suoi.insert(c.toLower());
     for (const TabellaSchema &ts : tabelleSchema()) {
-        const auto it = suoi.constFind(ts.nome.toLower());
-        if (it == suoi.constEnd()) {
-            mancano << QStringLiteral("la tabella %1").arg(ts.nome);
-            continue;
-        }
-        for (const QString &c : ts.colonne)
-            if (!it->contains(c.toLower())) mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
+        if (ts.nome.compare(tabella, Qt::CaseInsensitive) != 0) continue;
+        if (suoi.isEmpty()) return {QStringLiteral("la tabella %1").arg(ts.nome)};
+        return mancanoDi({{ts.nome.toLower(), suoi}}, {ts}, true);
     }
-    return mancano;
+    return {};
+}
+
+GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella)
+{
+    GiudizioSchema g;
+    Recordset info;
+    if (!info.open(cn, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Value(tabella)})) {
+        g.errore = info.lastError();
+        return g;
+    }
+    QStringList presenti;
+    for (; !info.EOF_(); info.MoveNext()) presenti << info.field(0).toString();
+    g.mancano = colonneMancanti(tabella, presenti);
+    return g;
+}
+
+DbError conLaTabella(Connection &cn, const QString &tabella, const DbError &e)
+{
+    if (!strutturaMancante(e)) return e;
+    const GiudizioSchema g = giudicaTabella(cn, tabella);
+    if (!g.letto() || g.mancano.isEmpty()) return e;
+    DbError r = erroreStrutturaMancante(cn.path(), elencoMancanti(g.mancano));
+    r.sqlite = e.sqlite;
+    return r;
+}
+
+QStringList missingFromSchema(Connection &cn, DbError *error)
+{
+    const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);
+    if (error) *error = g.errore;
+    return g.mancano;
 }
 
 QString elencoMancanti(const QStringList &mancano)

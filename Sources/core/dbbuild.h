@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include "sqldb.h"
 
 struct CsvTable {
     QStringList comments;
@@ -30,17 +31,47 @@ bool buildDatabase(const QString &schemaFile, const QString &refDir, const QStri
 // something only the program defines or the file is damaged.
 bool checkOpensInAnyTool(const QString &path, QString *error);
 // Loads one CSV file into the table of the same name of an open connection.
-class Connection;
-struct DbError;
 bool loadCsvIntoTable(Connection &cn, const QString &table, const CsvTable &csv, QString *error);
 
 // The schema the program builds its databases from (data/schema.sql, built into the
 // program as a resource).
 QString programSchema();
-// What the open database lacks of the tables of that schema, in the schema's order:
-// "la tabella T" for a missing table, "la colonna C della tabella T" for a missing
-// column; empty when every table and column is there (more are allowed). A failure to
-// read the file's structure leaves `error`.
+// The one judge of what a file of the program holds against that schema, for the current
+// year's file (at the start-up, at the link, in qubtool) and last year's (at the link).
+enum class Archivio {
+    Corrente,    // every table and column of the schema
+    Precedente   // the ten tables every file of the program holds (each copy from it names
+                 // the columns it reads, and tells one missing itself)
+};
+struct GiudizioSchema {
+    // The structure could not be read (the file in use by another program past the wait, a
+    // damaged page): nothing was judged, and nothing is said to be missing.
+    DbError errore;
+    // What the file lacks, in the schema's order: "la tabella T" for a missing table, "la
+    // colonna C della tabella T" for a missing column (more are allowed).
+    QStringList mancano;
+    // It holds none of the tables judged: a file of another program, whose list of what
+    // it lacks says nothing worth reading.
+    bool estraneo = false;
+    bool letto() const { return !errore.isError(); }
+    bool completo() const { return letto() && mancano.isEmpty(); }
+};
+GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio);
+// The same for one table, as a window reads it: what the table `tabella` of the file lacks of
+// its columns in the program's schema (the table itself when it is not there); nothing for a
+// table the schema does not hold.
+GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella);
+// The error `e` of a statement on the table `tabella` that met a column the file lacks
+// (strutturaMancante: SQLite names no table for "UPDATE T SET C = ?"), told as the judge
+// names what the table lacks ("la colonna C della tabella T"); any other error as it is.
+DbError conLaTabella(Connection &cn, const QString &tabella, const DbError &e);
+// What the columns `presenti` of the table `tabella` (as the file has them now) lack of its
+// columns in the program's schema: "la colonna C della tabella T", or "la tabella T" when
+// `presenti` is empty; nothing for a table the schema does not hold.
+QStringList colonneMancanti(const QString &tabella, const QStringList &presenti);
+// What the open database lacks of the tables of that schema (giudicaSchema of the current
+// year's file): empty when every table and column is there; a failure to read the file's
+// structure leaves `error`, and nothing missing.
 QStringList missingFromSchema(Connection &cn, DbError *error = nullptr);
 // What `mancano` (missingFromSchema) names, as the end of a sentence: "manca la tabella T",
 // "mancano la tabella T e la colonna C della tabella U"; past the first ten, "e altre N".

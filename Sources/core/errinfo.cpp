@@ -54,10 +54,11 @@ QString ContestoErrore::titolo() const
 {
     // A file in use has one title wherever it is met: it is no fault of the place.
     if (Err().inUso) return titoloFileInUso();
+    // A table or a column the file lacks: told as the file's, whatever the place and the
+    // work (a save is no fault of the values typed).
+    if (Err().Number == strutturaMancanteCodice) return titoloArchivioIncompleto();
     if (!lavoro_.isEmpty()) return lavoro_;
     if (Err().archivioCambiato) return titoloArchivioCambiato();
-    // A table or a column the file lacks: told as the file's, whatever the place.
-    if (Err().Number == strutturaMancanteCodice) return titoloArchivioIncompleto();
     const QString hex = errHex(Err().Number);
     return operazione_.isEmpty() ? QStringLiteral("Errore codice: ") + hex : operazione_ + QStringLiteral(" (") + hex + QStringLiteral(")");
 }

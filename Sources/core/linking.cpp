@@ -52,34 +52,36 @@ QString motivoArchivioRifiutato(const QString &path)
     return QString();
 }
 
-bool verificaArchivio(const qubClass &q, int file, QString &path)
+bool verificaArchivio(const qubClass &q, int file, QString &path, bool *inUso)
 {
-    // A file that does not open, or whose list of tables could not be read (the file in use
-    // by another program past the wait, a damaged page), says nothing of the tables: told
-    // as a file that does not open, and never as a file of another kind, which would drop
-    // the link. Held by another program, it is tested again at "Riprova".
-    bool ok = false;
-    QStringList mancano;
+    if (inUso) *inUso = false;
+    // A file that does not open, or whose structure could not be read (the file in use by
+    // another program past the wait, a damaged page), says nothing of the tables: told as a
+    // file that does not open, and never as a file of another kind, which would drop the
+    // link. Held by another program, it is tested again at "Riprova".
+    GiudizioSchema schema;
+    DbError errore;
     const bool letto = ripetiSeInUso([&] {
         Connection cn;
         if (const DbError e = apriDatabase(cn, path, true); e.isError()) return e;
-        DbError lettura;
-        if (file == 0) {
-            mancano = mancaAlloSchema(cn, &lettura);
-            ok = mancano.isEmpty();
-        } else {
-            ok = hasRequiredTables(cn, false, &lettura);
-        }
-        return lettura;
-    }, titoloConnessione());
-    if (!letto) return false;
-    if (ok) return true;
-    if (file == 0) {
-        avvisaNonDatabaseQub(q, path, mancano);
+        schema = giudicaSchema(cn, file == 0 ? Archivio::Corrente : Archivio::Precedente);
+        return schema.errore;
+    }, titoloConnessione(), &errore);
+    if (!letto) {
+        if (inUso) *inUso = fileSicuri::fileInUso(errore);
         return false;
     }
+    if (schema.completo()) return true;
+    if (file == 0) {
+        avvisaNonDatabaseQub(q, path, schema.mancano);
+        return false;
+    }
+    // What it lacks, named (a file of another program lacks them all: nothing worth listing).
+    const QString manca = schema.estraneo ? QString()
+                                          : QStringLiteral("Nel file %1 %2.\r").arg(QDir::toNativeSeparators(path),
+                                                                                     elencoMancanti(schema.mancano));
     const int answer = msgBox(
-        QStringLiteral("Attenzione,\ril file selezionato non è un database QUB %1.\r").arg(annoFile(q, 1))
+        QStringLiteral("Attenzione,\ril file selezionato non è un database QUB %1.\r").arg(annoFile(q, 1)) + manca
             + QStringLiteral("Le operazioni di importazione delle anagrafiche e delle dichiarazioni dell'anno precedente ")
             + QStringLiteral("verranno disabilitate.\r\rProcedo lo stesso?"),
         vbYesNo + vbQuestion + vbDefaultButton2, titoloConnessione());
@@ -88,14 +90,6 @@ bool verificaArchivio(const qubClass &q, int file, QString &path)
         return true;
     }
     return false;
-}
-
-QStringList mancaAlloSchema(Connection &cn, DbError *errore)
-{
-    DbError lettura;
-    const QStringList mancano = missingFromSchema(cn, &lettura);
-    if (errore) *errore = lettura;
-    return lettura.isError() ? QStringList() : mancano;
 }
 
 QString testoNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano)
@@ -124,14 +118,22 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
     const bool cambiaCorrente = cambiato(corrente, d.qubDbFilename, d.qubCnn);
     bool cambiaPrecedente = false;
 
-    // First try everything, then change anything.
+    // First try everything, then change anything. A file refused by its test is shown no
+    // more in the window; one held by another program and given up stays for "Collega" again.
+    bool inUso = false;
     if (cambiaCorrente) {
         QString prova = corrente;
-        if (!verificaArchivio(q, 0, prova)) return r;
+        if (!verificaArchivio(q, 0, prova, &inUso)) {
+            if (!inUso) r.rifiutato = 0;
+            return r;
+        }
     }
     if (!precedente.isEmpty() && cambiato(precedente, d.oldDbFilename, d.oldCnn)) {
         QString prova = precedente;
-        if (!verificaArchivio(q, 1, prova)) return r;
+        if (!verificaArchivio(q, 1, prova, &inUso)) {
+            if (!inUso) r.rifiutato = 1;
+            return r;
+        }
         precedente = prova;          // empty when the user went on without it
         cambiaPrecedente = true;
     }

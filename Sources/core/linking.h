@@ -27,20 +27,21 @@ QString filtroArchivio(const qubClass &q, int file);
 QString motivoArchivioRifiutato(const QString &path);
 
 // Tests one file: it must open as a database and hold, for the current year, every table
-// and column of the program's schema (missingFromSchema, the check of qubtool: a window
-// never meets a table or a column missing halfway), for the previous year the ten tables
-// every file of the program holds (its copies read no more). Shows the messages:
+// and column of the program's schema, for the previous year the ten tables every file of
+// the program holds (giudicaSchema, the one judge of the start-up, the link and qubtool: a
+// window never meets a table or a column missing halfway; each copy from last year's file
+// names the columns it reads). Shows the messages:
 // - a file that does not open, or whose structure cannot be read (in use by another
 //   program past the wait, damaged): the error box "Connessione database QUB" and false;
 // - file 0 short of a table or a column: testoNonDatabaseQub (what it lacks named) and
 //   false;
-// - file 1 short of tables: the question ending "Procedo lo stesso?"; Yes empties
-//   `path` and returns true (the link to the previous year is dropped), No false.
-bool verificaArchivio(const qubClass &q, int file, QString &path);
+// - file 1 short of tables: the question ending "Procedo lo stesso?", naming the tables
+//   it lacks (unless it holds none of them); Yes empties `path` and returns true (the link
+//   to the previous year is dropped), No false.
+// `inUso`, when given, is set when the file, held by another program, was given up
+// ("Annulla"): no fault of the file's.
+bool verificaArchivio(const qubClass &q, int file, QString &path, bool *inUso = nullptr);
 
-// What the current-year file open on `cn` lacks of the program's schema (missingFromSchema),
-// empty when nothing; a structure that could not be read (in use, damaged) in `errore`.
-QStringList mancaAlloSchema(Connection &cn, DbError *errore);
 // The box of a current-year file short of tables or columns of the program: "Attenzione,
 // il file selezionato non è un database QUB 2026." and, for a file that holds some of the
 // program's tables, on the line below the file and what it lacks ("Nel file ... manca la
@@ -52,6 +53,13 @@ struct EsitoCollegamento {
     bool collegato = false;         // true: the choice was recorded and the databases reopened
     bool correnteCambiato = false;  // the current file changed (user and declaration cleared)
     bool dbAperto = false;          // result of reopening (the dialog coordinator's Status)
+    // The file (0 the current year's, 1 last year's) the link refused as a file the program
+    // cannot take (missing, not a database of the program, short of a table or a column,
+    // damaged, or last year's declined at "Procedo lo stesso?"), -1 none: the window shows
+    // the file in use again. A link not made for a reason outside the file (held by another
+    // program and "Annulla", a settings file that cannot be written) keeps what was chosen,
+    // for "Collega" again.
+    int rifiutato = -1;
 };
 
 // "Collega": `corrente` and `precedente` are the two fields of the window.

@@ -2,7 +2,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "errinfo.h"
-#include "linking.h"
+#include "dbbuild.h"
 
 bool argomentiSviluppo(const QStringList &args)
 {
@@ -37,11 +37,10 @@ bool databaseUtilizzabile(dbClass &d, DbError *errore, QStringList *mancano)
     if (errore) *errore = {};
     if (mancano) mancano->clear();
     if (!d.qubDbOpened()) return false;
-    DbError lettura;
-    const QStringList manca = mancaAlloSchema(d.qubCnn, &lettura);
-    if (errore) *errore = lettura;
-    if (mancano) *mancano = manca;
-    return !lettura.isError() && manca.isEmpty();
+    const GiudizioSchema schema = giudicaSchema(d.qubCnn, Archivio::Corrente);
+    if (errore) *errore = schema.errore;
+    if (mancano) *mancano = schema.mancano;
+    return schema.completo();
 }
 
 QString testoDichiarante(const QString &ragSoc, const QString &via, const QString &civico,

@@ -21,7 +21,7 @@ QString leggiUtente(dbClass &d, DbError *errore = nullptr);
 // the user could not be read: no registration is to be offered over a file that may have one.
 bool leggiUtenteRiprovando(dbClass &d, QString &utente);
 // True when the open current-year database holds every table and column of the program's
-// schema (the test of the linking, mancaAlloSchema); what it lacks in `mancano`. A structure
+// schema (giudicaSchema, the test of the linking); what it lacks in `mancano`. A structure
 // that could not be read (the file in use by another program, a damaged page) answers false
 // with the reason in `errore`; false with no error is a file short of tables or columns.
 bool databaseUtilizzabile(dbClass &d, DbError *errore = nullptr, QStringList *mancano = nullptr);

@@ -1,5 +1,6 @@
 #include "recordset.h"
 #include "vb.h"
+#include "dbbuild.h"
 #include <sqlite3.h>
 #include <algorithm>
 #include <QDebug>
@@ -111,6 +112,7 @@ Recordset &Recordset::operator=(Recordset &&o) noexcept
     colIndex_ = std::move(o.colIndex_);
     rows_ = std::move(o.rows_);
     view_ = std::move(o.view_);
+    dateAltrui_ = std::move(o.dateAltrui_);
     pos_ = o.pos_;
     filter_ = std::move(o.filter_);
     sort_ = std::move(o.sort_);
@@ -152,10 +154,21 @@ bool Recordset::open(Connection &cn, const QString &sql, const Params &params)
     return load(cn, sql, params);
 }
 
+bool Recordset::open(Connection &cn, const QString &sql, const Params &params, const QString &tabella)
+{
+    close();
+    if (!tabellaIntera(cn, tabella)) return false;
+    return load(cn, sql, params);
+}
+
 bool Recordset::openTable(Connection &cn, const QString &sql, const Params &params,
                           const QString &table, const QString &keyColumn)
 {
     close();
+    // The rows of a table of the program, to be shown and written: the table must have every
+    // column the program gives it, judged before the rows are read (a column another program
+    // dropped would be shown empty, and a save would blame the values typed).
+    if (!tabellaIntera(cn, table)) return false;
     if (!load(cn, sql, params)) return false;
     table_ = table;
     key_ = keyColumn;
@@ -165,6 +178,24 @@ bool Recordset::openTable(Connection &cn, const QString &sql, const Params &para
         return fail(QStringLiteral("colonna chiave %1 assente").arg(keyColumn));
     }
     return true;
+}
+
+bool Recordset::tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne)
+{
+    QStringList mancano;
+    if (colonne) {
+        mancano = colonneMancanti(table, *colonne);
+    } else {
+        const GiudizioSchema g = giudicaTabella(cn, table);
+        if (!g.letto()) {
+            err_ = g.errore;
+            return false;
+        }
+        mancano = g.mancano;
+    }
+    if (mancano.isEmpty()) return true;
+    err_ = erroreStrutturaMancante(cn.path(), elencoMancanti(mancano));
+    return false;
 }
 
 bool Recordset::load(Connection &cn, const QString &sql, const Params &params)
@@ -185,7 +216,16 @@ bool Recordset::load(Connection &cn, const QString &sql, const Params &params)
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Row r;
         r.values.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) r.values.push_back(columnValue(st, i, cols_[size_t(i)].kind));
+        for (int i = 0; i < n; ++i) {
+            r.values.push_back(columnValue(st, i, cols_[size_t(i)].kind));
+            // A date stored otherwise than the program writes the value read from it.
+            const Value &v = r.values.back();
+            if (v.type() == Value::Type::Date && sqlite3_column_type(st, i) == SQLITE_TEXT) {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+                if (QString::fromUtf8(t, sqlite3_column_bytes(st, i)) != testoDellaData(v.toDateTime()))
+                    dateAltrui_.insert(quint64(rows_.size()) << 32 | quint64(i));
+            }
+        }
         rows_.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) {
@@ -213,6 +253,7 @@ void Recordset::close()
     colIndex_.clear();
     rows_.clear();
     view_.clear();
+    dateAltrui_.clear();
     pos_ = -1;
     filter_ = nullptr;
     sort_.clear();
@@ -363,7 +404,8 @@ bool Recordset::setField(const QString &name, const Value &v, bool sempre)
     // An edit writes only what differs from the row as this snapshot read it: a value
     // set again as it was read leaves the stored one (another program may have changed
     // it since) as it is. A new row writes every field set.
-    dirty_[size_t(i)] = editMode_ == EditAdd || sempre || !stessoValore(nv, rows_[size_t(r)].values[size_t(i)]);
+    dirty_[size_t(i)] = editMode_ == EditAdd || sempre || !stessoValore(nv, rows_[size_t(r)].values[size_t(i)])
+                        || dateAltrui_.contains(quint64(r) << 32 | quint64(i));
     return true;
 }
 
@@ -497,6 +539,9 @@ bool Recordset::Update()
             if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
                 widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
         }
+        // The program's table, or a column of it, dropped since the rows were read (by
+        // another program): the file is short of it, whatever this save writes.
+        if (!tabellaIntera(*cn, table_, &tableCols)) return false;
         if (tableCols.isEmpty()) return fail(QStringLiteral("tabella %1 inesistente").arg(table_));
     }
     auto inTable = [&](int i) { return tableCols.contains(cols_[size_t(i)].name.toLower()); };
@@ -573,6 +618,9 @@ bool Recordset::Update()
                 return fail(QStringLiteral("Impossibile trovare la riga da aggiornare: è stata eliminata o modificata da altri."));
         }
         rows_[size_t(row)].values = editBuf_;
+        // The dates written are stored now as the program writes them.
+        for (int i = 0; i < int(cols_.size()); ++i)
+            if (dirty_[size_t(i)]) dateAltrui_.remove(quint64(row) << 32 | quint64(i));
         editMode_ = EditNone;
         editRow_ = -1;
     }
@@ -593,7 +641,11 @@ bool Recordset::resyncRow(int r)
         return false;
     for (int i = 0; i < int(cols_.size()); ++i) {
         const int j = fresh.fieldIndex(cols_[size_t(i)].name);
-        if (j >= 0) rows_[size_t(r)].values[size_t(i)] = fresh.field(j);
+        if (j < 0) continue;
+        rows_[size_t(r)].values[size_t(i)] = fresh.field(j);
+        const quint64 cella = quint64(r) << 32 | quint64(i);
+        if (fresh.dateAltrui_.contains(quint64(fresh.currentStorage()) << 32 | quint64(j))) dateAltrui_.insert(cella);
+        else dateAltrui_.remove(cella);
     }
     return true;
 }

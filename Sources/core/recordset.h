@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <vector>
 #include "value.h"
@@ -28,8 +29,14 @@ public:
 
     // Read-only snapshot of any query.
     bool open(Connection &cn, const QString &sql, const Params &params = {});
+    // Read-only snapshot of rows of the program's table `tabella` a window shows (its rows
+    // written by statements of its own): the table judged whole first, as openTable judges it.
+    bool open(Connection &cn, const QString &sql, const Params &params, const QString &tabella);
     // Updatable snapshot: the query must select from `table` and include `keyColumn`
-    // (an autonumber key is filled in after an insert).
+    // (an autonumber key is filled in after an insert). A table of the program's schema
+    // short of one of its columns in the file (dropped by another program) is not read:
+    // false, with the error that names what it lacks (strutturaMancante); and Update
+    // refuses so too when one went after the rows were read.
     bool openTable(Connection &cn, const QString &sql, const Params &params,
                    const QString &table, const QString &keyColumn);
     void close();
@@ -64,7 +71,10 @@ public:
     // quantity goes with its unit and a province with its municipality (qtaX/umiX,
     // msQtaNN/msUmiNN, prvIstat/comIstat with any prefix): one written, both written.
     // `sempre` writes the value whatever the snapshot holds (a deletion that clears
-    // what another program may have stored since).
+    // what another program may have stored since). A date another tool stored otherwise than
+    // the program stores it ("2026-03-01T10:30:00", "2026-03-01x"), which the snapshot holds
+    // as the day it reads there, is written when set, even to that day: what the window
+    // shows is what its save stores.
     // False (see lastError) when there is no current row, when the value does not fit
     // the column's kind (text that is not a number or a date), or when the edit of
     // another row is still pending because its save failed.
@@ -106,6 +116,10 @@ private:
     struct Row { std::vector<Value> values; bool deleted = false; };
 
     bool load(Connection &cn, const QString &sql, const Params &params);
+    // Whether the table `table` of a file of the program has every column the program's
+    // schema gives it (`colonne`: its columns as just read; none: read now); false with the
+    // error of what it lacks (strutturaMancante) or of the reading.
+    bool tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne = nullptr);
     bool rowMatches(int storageIndex, const std::function<bool(const Recordset &)> &pred);
     int currentStorage() const { return (deletedGap_ || BOF() || EOF_()) ? -1 : view_[size_t(pos_)]; }
     void saveBeforeMove();
@@ -122,6 +136,9 @@ private:
     QHash<QString, int> colIndex_;  // lower-case name → index
     std::vector<Row> rows_;
     std::vector<int> view_;         // visible rows, in order
+    // The date cells (storage row << 32 | column) whose stored text is not the one the
+    // program writes for the value read there: setField writes them whatever it sets.
+    QSet<quint64> dateAltrui_;
     int pos_ = -1;
     std::function<bool(const Recordset &)> filter_;
     QString sort_;

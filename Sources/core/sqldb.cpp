@@ -272,24 +272,25 @@ QString messaggioItaliano(int codice, const QString &percorso)
 }
 
 // A table or a column the statement named and the file lacks, from SQLite's text ("no such
-// table: T", "no such column: C", "table T has no column named C"): the Italian sentence;
-// "" for any other error.
-QString mancaNelFile(const QString &testoSqlite, const QString &percorso)
+// table: T", "no such column: C" or "T.C", "table T has no column named C"): what it lacks,
+// as the judge of the schema names it ("la colonna C della tabella T"); "" for any other
+// error.
+QString mancaNelTesto(const QString &testoSqlite)
 {
     static const QRegularExpression tabella(QStringLiteral("^no such table: (?:\\w+\\.)?(\\S+)$"));
     static const QRegularExpression colonna(QStringLiteral("^no such column: (\\S+)$"));
     static const QRegularExpression colonnaDi(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
-    QString manca;
-    if (const auto m = tabella.match(testoSqlite); m.hasMatch())
-        manca = QStringLiteral("la tabella %1").arg(m.captured(1));
-    else if (const auto c = colonnaDi.match(testoSqlite); c.hasMatch())
-        manca = QStringLiteral("la colonna %1 della tabella %2").arg(c.captured(2), c.captured(1));
-    else if (const auto k = colonna.match(testoSqlite); k.hasMatch())
-        manca = QStringLiteral("la colonna %1").arg(k.captured(1));
-    if (manca.isEmpty()) return QString();
-    return QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un archivio completo "
-                          "(menu \"Utilità\", \"Collega archivi\").")
-        .arg(nomeFile(percorso), manca);
+    if (const auto m = tabella.match(testoSqlite); m.hasMatch()) return QStringLiteral("la tabella %1").arg(m.captured(1));
+    if (const auto c = colonnaDi.match(testoSqlite); c.hasMatch())
+        return QStringLiteral("la colonna %1 della tabella %2").arg(c.captured(2), c.captured(1));
+    if (const auto k = colonna.match(testoSqlite); k.hasMatch()) {
+        // A column named with its table ("SezAnag.REA") is that table's.
+        const QString nome = k.captured(1);
+        const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
+        if (punto > 0) return QStringLiteral("la colonna %1 della tabella %2").arg(nome.mid(punto + 1), nome.left(punto));
+        return QStringLiteral("la colonna %1").arg(nome);
+    }
+    return QString();
 }
 } // namespace
 
@@ -301,8 +302,11 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
     if (e.code == SQLITE_READONLY_DBMOVED && !percorso.isEmpty() && QFileInfo::exists(percorso)) e.code = archivioSostituitoCodice;
     e.message = messaggioItaliano(e.code, percorso);
     if (e.message.isEmpty() && e.code == SQLITE_ERROR) {
-        e.message = mancaNelFile(testoSqlite, percorso);
-        if (!e.message.isEmpty()) e.code = strutturaMancanteCodice;
+        if (const QString manca = mancaNelTesto(testoSqlite); !manca.isEmpty()) {
+            DbError m = erroreStrutturaMancante(percorso, QStringLiteral("manca ") + manca);
+            m.sqlite = testoSqlite;
+            return m;
+        }
     }
     if (e.message.isEmpty()) {
         e.message = testoSqlite;
@@ -334,6 +338,14 @@ bool guastoDelFile(const DbError &e)
 bool archivioCambiato(const DbError &e) { return e.code == SQLITE_READONLY_DBMOVED || e.code == archivioSostituitoCodice; }
 bool archivioSostituito(const DbError &e) { return e.code == archivioSostituitoCodice; }
 bool strutturaMancante(const DbError &e) { return e.code == strutturaMancanteCodice; }
+
+DbError erroreStrutturaMancante(const QString &percorso, const QString &manca)
+{
+    return DbError(strutturaMancanteCodice,
+                   QStringLiteral("Il file %1 non è un archivio completo del programma: %2. Collegare un archivio completo "
+                                  "(menu \"Utilità\", \"Collega archivi\").")
+                       .arg(nomeFile(percorso), manca));
+}
 
 DbError erroreArchivioCambiato(const QString &percorso, bool sostituito)
 {
@@ -588,6 +600,11 @@ void Connection::recordError()
     if (db_) err_ = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), path_);
 }
 
+QString testoDellaData(const QDateTime &dt)
+{
+    return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 void bindValue(sqlite3_stmt *st, int i, const Value &v)
 {
     switch (v.type()) {
@@ -604,10 +621,7 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v)
         break;
     }
     case Value::Type::Date: {
-        const QDateTime dt = v.toDateTime();
-        const QString s = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const QByteArray b = s.toUtf8();
+        const QByteArray b = testoDellaData(v.toDateTime()).toUtf8();
         sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
         break;
     }
@@ -641,6 +655,8 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_value_int64(v) != 0);
         break;
     case ColumnKind::Date: {
+        // As stored, a number in a date column is the number (no day of a calendar).
+        if (comeMemorizzato && t != SQLITE_TEXT) break;
         const char *testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int lunghezza = testo ? sqlite3_value_bytes(v) : 0;
         auto cifre = [&](int da, int n, int &x) {
@@ -657,7 +673,7 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
         // as it was read (anything else, a time the clock skips included, is read by the
         // general parser below); a date alone is midnight of its day, as the general parser
         // reads it (a day it cannot hold at midnight is left to it too).
-        if (lunghezza == 19) {
+        if (lunghezza == 19 && !comeMemorizzato) {
             int h = 0, mi = 0, se = 0;
             if (testo[4] == '-' && testo[7] == '-' && testo[10] == ' ' && testo[13] == ':' && testo[16] == ':' && cifre(0, 4, a)
                 && cifre(5, 2, me) && cifre(8, 2, g) && cifre(11, 2, h) && cifre(14, 2, mi) && cifre(17, 2, se)) {
@@ -675,6 +691,10 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
                 if (dt.isValid()) return Value(dt);
             }
         }
+        // As stored, a date is the day alone: whatever else is there is kept as it is, for
+        // the checks of what the file can hold to quote it whole (its time is no part of
+        // the day, nor is a text the parser below would read a day from).
+        if (comeMemorizzato) return Value(QString::fromUtf8(testo, lunghezza));
         const QString s = QString::fromUtf8(testo);
         QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) {

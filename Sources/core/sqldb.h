@@ -61,6 +61,10 @@ constexpr int archivioSostituitoCodice = 8 | (64 << 8);
 // not of its pages (guastoDelFile is false): SQLite's error family, with a code of its own.
 constexpr int strutturaMancanteCodice = 1 | (64 << 8);
 bool strutturaMancante(const DbError &e);
+// That error, one wording wherever it is met (a statement SQLite refused, a window's table
+// judged short of a column): the file, what it lacks (`manca`, the end of a sentence:
+// "manca la colonna C della tabella T", "mancano ..."), and the way on.
+DbError erroreStrutturaMancante(const QString &percorso, const QString &manca);
 
 // Declared column types of the schema and how their values are converted.
 enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };
@@ -196,12 +200,17 @@ private:
     DbError err_;
 };
 
-// Binds one value; Currency as its raw scaled integer, Yes/No as -1/0, dates as ISO text,
-// empty text as Null.
+// Binds one value; Currency as its raw scaled integer, Yes/No as -1/0, dates as ISO text
+// (testoDellaData), empty text as Null.
 void bindValue(sqlite3_stmt *st, int index, const Value &v);
+// A date as the program stores it: "yyyy-MM-dd" for a day, "yyyy-MM-dd HH:mm:ss" with a time.
+QString testoDellaData(const QDateTime &dt);
 // Reads column i of the current row, converted by the declared type of the column. With
 // `comeMemorizzato`, a real in a fixed-point column that is no whole number of
-// ten-thousandths stays the real (the checks of what the file can hold see it as stored).
+// ten-thousandths stays the real, and a date column gives a date only for a day stored as
+// "yyyy-MM-dd": any other text (a time of day in any form, a day that does not exist,
+// anything after the day) stays the text, a number the number (the checks of what the file
+// can hold see it as stored).
 Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato = false);
 
 // Scoped write transaction (BEGIN IMMEDIATE): rolls back unless committed. A COMMIT that

@@ -318,32 +318,23 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
         inv.data.reset();
         return false;
     }
-    // A list of tables that could not be read is no missing table: in use or damaged.
-    DbError lettura;
-    if (!hasRequiredTables(inv.data->qubCnn, true, &lettura)) {
-        if (occupato(lettura)) return false;
-        if (lettura.isError()) {
-            const QString m = erroreArchivio(lettura.code, lettura.sqlite.isEmpty() ? lettura.message : lettura.sqlite, path).message;
-            *reason = m.isEmpty() ? lettura.message : inFrase(m);
-        } else {
-            *reason = QStringLiteral("il file %1 non è un database QUB 2026 (mancano le tabelle del programma)").arg(path);
-        }
-        inv.data.reset();
-        return false;
-    }
-    // Every table and column of the program's schema, checked once here: a run never
-    // meets a missing column halfway and blames what it was doing then.
-    DbError guasto;
-    const QStringList mancano = missingFromSchema(inv.data->qubCnn, &guasto);
-    if (guasto.isError()) {
+    // Every table and column of the program's schema, judged once here as at the program's
+    // start-up and link: a run never meets a missing column halfway and blames what it was
+    // doing then. A structure that could not be read is no missing table: in use or damaged.
+    const GiudizioSchema schema = giudicaSchema(inv.data->qubCnn, Archivio::Corrente);
+    if (!schema.letto()) {
+        const DbError &guasto = schema.errore;
         if (occupato(guasto)) return false;
         const QString m = erroreArchivio(guasto.code, guasto.sqlite.isEmpty() ? guasto.message : guasto.sqlite, path).message;
         *reason = m.isEmpty() ? guasto.message : inFrase(m);
         inv.data.reset();
         return false;
     }
-    if (!mancano.isEmpty()) {
-        *reason = QStringLiteral("il database %1 non ha la struttura di QUB 2026: %2").arg(path, elencoMancanti(mancano));
+    if (!schema.mancano.isEmpty()) {
+        // A file of another program holds none of them: nothing worth listing.
+        *reason = schema.estraneo
+                      ? QStringLiteral("il file %1 non è un database QUB 2026 (mancano le tabelle del programma)").arg(path)
+                      : QStringLiteral("il database %1 non ha la struttura di QUB 2026: %2").arg(path, elencoMancanti(schema.mancano));
         inv.data.reset();
         return false;
     }

@@ -146,9 +146,22 @@ QString comeTesto(const Value &v, Forma forma)
         return itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0, false);
     }
     case Value::Type::Double: return QString::number(v.toDouble(), 'g', 15);   // as SQLite writes it
-    case Value::Type::Date: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    case Value::Type::Date: {
+        // As the program stores it: the day, and its time of day when it has one.
+        const QDateTime t = v.toDateTime();
+        return t.toString(t.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     default: return testoCitabile(v.toString());
     }
+}
+
+// A stored text that is a day of the calendar ("yyyy-MM-dd") followed by a time of day,
+// in any of the forms another tool writes one: "T" or a blank, then the hours.
+bool giornoConOra(const QString &t)
+{
+    if (t.size() < 12 || !QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")).isValid()) return false;
+    const QChar s = t.at(10);
+    return (s == QLatin1Char('T') || s == QLatin1Char(' ')) && t.at(11).isDigit();
 }
 
 bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Forma::Testo)
@@ -472,22 +485,28 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
         return true;
     }
     case Forma::Data: {
+        // The file carries a day alone, and the program stores it as "yyyy-MM-dd": that is
+        // read as a date (Comando::memorizzato), and anything else stored there (by another
+        // tool) is quoted as it is stored. A day with a time of day, in any form, would come
+        // back as the day alone; any other value is no date at all.
         if (v.isNull()) return true;
+        const QString oraDelGiorno = QStringLiteral("ha un'ora del giorno, che il file non riporta: riletta, sarebbe il solo giorno");
         if (v.type() == Value::Type::Date) {
             const QDateTime t = v.toDateTime();
             const QDate g = t.date();
             // The file's dates have four digits of year, and the import reads a year
             // before 100 as no date.
             if (g.isValid() && g.year() >= 100 && g.year() <= 9999) {
-                // The file carries the day alone: a time of day (stored by another tool)
-                // would come back as the day's start.
-                if (t.time().isValid() && t.time() != QTime(0, 0))
-                    return rifiuta(d, v, QStringLiteral("ha un'ora del giorno, che il file non riporta: riletta, sarebbe il solo giorno"));
+                if (t.time().isValid() && t.time() != QTime(0, 0)) return rifiuta(d, v, oraDelGiorno);
                 return true;
             }
         }
-        if (v.isText() && v.toString().trimmed().isEmpty()) return true;
-        return rifiuta(d, v, QStringLiteral("non è una data valida"));
+        if (v.isText()) {
+            const QString t = v.toString();
+            if (t.trimmed().isEmpty()) return true;
+            if (giornoConOra(t)) return rifiuta(d, v, oraDelGiorno);
+        }
+        return rifiuta(d, v, QStringLiteral("non è una data"));
     }
     case Forma::Quantita: {
         Currency q;

@@ -156,13 +156,15 @@ Value comeLetto(const Value &v, ColumnKind k)
         if (classe == Reale) return Value(qint64(d) != 0);
         return Value(t);
     case ColumnKind::Date: {
-        const QString s = classe == Testo ? t : classe == Intera ? QString::number(i) : QString::number(d, 'g', 15);
-        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!dt.isValid()) {
-            const QDate g = QDate::fromString(s.left(10), Qt::ISODate);
-            if (g.isValid()) dt = QDateTime(g, QTime(0, 0));
+        // As stored: the day alone ("yyyy-MM-dd") is a date, anything else what it is.
+        if (classe == Intera) return Value(i);
+        if (classe == Reale) return Value(d);
+        if (t.size() == 10 && t.at(4) == u'-' && t.at(7) == u'-') {
+            const QDate g = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+            const QDateTime dt = g.isValid() ? QDateTime(g, QTime(0, 0)) : QDateTime();
+            if (dt.isValid()) return Value(dt);
         }
-        return dt.isValid() ? Value(dt) : Value(s);
+        return Value(t);
     }
     case ColumnKind::Double:
         if (classe == Intera) return Value(double(i));

@@ -427,7 +427,8 @@ bool sezImb::carica()
             voci.clear();
             memorizzate.clear();
             if (!imb::leggiCodici(cn, voci, &e)) return e;
-            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezImb WHERE saID = ? ORDER BY siID"), {Value(qub ? qub->Sa1ID : 0)}))
+            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezImb WHERE saID = ? ORDER BY siID"), {Value(qub ? qub->Sa1ID : 0)},
+                         QStringLiteral("SezImb")))
                 return rs.lastError();
             if (!rs.EOF_() && !imb::leggiRecImb(cn, rs.field(QStringLiteral("siID")).toLong(), memorizzate, &e)) return e;
             return DbError();

@@ -480,7 +480,8 @@ bool raeeScheda::mostraScheda()
             memorizzate.clear();
             if (!raee::leggiCodici(cn, t_.codType, voci, &e)) return e;
             if (srID == 0) return DbError();
-            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(srID)})) return rs.lastError();
+            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(srID)}, QStringLiteral("SezRaee")))
+                return rs.lastError();
             if (!rs.EOF_() && !raee::leggiRecRaee(cn, srID, memorizzate, &e)) return e;
             return DbError();
         }, t_.caption))

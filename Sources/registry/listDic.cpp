@@ -17,6 +17,14 @@ const QString listDic::sqlLista = QStringLiteral(
     "LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat) "
     "ORDER BY SezAnag.RagSoc COLLATE ITA, SezAnag.saID");
 
+const QStringList listDic::colonneCopiate = {
+    QStringLiteral("codFisc"),    QStringLiteral("ragSoc"),     QStringLiteral("REA"),        QStringLiteral("prvIstat"),
+    QStringLiteral("comIstat"),   QStringLiteral("cap"),        QStringLiteral("via"),        QStringLiteral("civico"),
+    QStringLiteral("prefTel"),    QStringLiteral("telefono"),   QStringLiteral("attIstat"),   QStringLiteral("Addetti"),
+    QStringLiteral("slPrvIstat"), QStringLiteral("slComIstat"), QStringLiteral("slCap"),      QStringLiteral("slVia"),
+    QStringLiteral("slCivico"),   QStringLiteral("slPrefTel"),  QStringLiteral("slTelefono"), QStringLiteral("saCognome"),
+    QStringLiteral("saNome")};
+
 namespace {
 // The row of the last choice of the previous year's list, until its caller takes it.
 struct Scelta {
@@ -139,7 +147,12 @@ listDic::RigaPrecedente listDic::leggiPrecedente(qint64 saID)
     // missing: told as such, and read again at "Riprova".
     ripetiSeInUso([&] {
         setClessidra(true);
-        const bool trovata = db->oldRsOpen(QStringLiteral("SELECT * FROM sezAnag WHERE (SaID = ?)"), {Value(saID)});
+        // Each column named with its table: one the file lacks is told as the file's,
+        // naming the column and the table.
+        QStringList colonne;
+        for (const QString &c : colonneCopiate) colonne << QStringLiteral("SezAnag.%1 AS %1").arg(c);
+        const bool trovata = db->oldRsOpen(
+            QStringLiteral("SELECT %1 FROM SezAnag WHERE (SezAnag.SaID = ?)").arg(colonne.join(QStringLiteral(", "))), {Value(saID)});
         setClessidra(false);
         Recordset &rs = db->listRs;
         const DbError e = trovata ? DbError() : rs.lastError();

@@ -30,16 +30,26 @@ public:
     static const QString sqlLista;   // the query, current or previous year
     // The list was read (empty or not); false after a failed read, already told.
 
-    // A declaration of the previous year's file read by its saID: every column of its row.
+    // The columns of a declaration of the previous year's file that SA1's "SA1 anno prec."
+    // copies, read by name: a file without one of them is told, naming it, and nothing is
+    // copied (never a column missing taken for an empty one).
+    static const QStringList colonneCopiate;
+    // A declaration of the previous year's file read by its saID: the columns copied.
     struct RigaPrecedente {
         enum Esito { Letta, Assente, Annullata };
         Esito esito = Annullata;   // Annullata: the read failed, told, and was given up
         QHash<QString, Value> colonne;   // by column name in lower case
-        Value colonna(const QString &nome) const { return colonne.value(nome.toLower()); }
+        // One of colonneCopiate.
+        Value colonna(const QString &nome) const
+        {
+            Q_ASSERT(colonne.isEmpty() || colonne.contains(nome.toLower()));
+            return colonne.value(nome.toLower());
+        }
     };
-    // Reads it ("SELECT * FROM sezAnag WHERE (SaID = ?)" on the previous year's file). A file
-    // in use by another program is told with "Riprova" and "Annulla", and read again after
-    // "Riprova"; any other failure is told with OK. Assente: no such row.
+    // Reads it (colonneCopiate of its SezAnag row on the previous year's file). A file in
+    // use by another program is told with "Riprova" and "Annulla", and read again after
+    // "Riprova"; any other failure (a column copied that the file lacks: "Archivio
+    // incompleto", naming it) is told with OK. Assente: no such row.
     static RigaPrecedente leggiPrecedente(qint64 saID);
     // The row the previous year's list read for the choice it has just returned: true, with
     // the row, when that choice was `saID`; taken once.

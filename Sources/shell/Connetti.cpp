@@ -141,6 +141,9 @@ bool Connetti::collegaArchivi()
     QString precedente = percorso(1);
     const EsitoCollegamento e = ::collegaArchivi(*qub, *db, percorso(0), precedente);
     setPercorso(1, precedente);
+    // A file refused: its field shows again the file the program stays on.
+    if (e.rifiutato == 0) setPercorso(0, db->qubDbFilename);
+    if (e.rifiutato == 1) setPercorso(1, db->oldDbFilename);
     // The declaration was cleared with the file changed, also when the window stays open.
     if (e.correnteCambiato) {
         if (mainForm *m = mainForm::instance())

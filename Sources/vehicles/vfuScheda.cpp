@@ -225,7 +225,7 @@ bool vfuScheda::carica()
             memorizzate.clear();
             if (!vfu::leggiRighe(cn, t_.codType, righe, &e)) return e;
             if (!rs.open(cn, QStringLiteral("SELECT * FROM SezVfu WHERE saID = ? AND vfuTipo = ?"),
-                         {Value(qub ? qub->Sa1ID : 0), Value(t_.vfuTipo)}))
+                         {Value(qub ? qub->Sa1ID : 0), Value(t_.vfuTipo)}, QStringLiteral("SezVfu")))
                 return rs.lastError();
             if (!rs.EOF_() && !vfu::leggiRecVfu(cn, rs.field(QStringLiteral("vfuID")).toLong(), memorizzate, &e)) return e;
             return DbError();

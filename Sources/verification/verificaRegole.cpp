@@ -209,11 +209,7 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
     const Value v = riga.valore(r.colonna);
     switch (r.prova) {
     case Prova::Richiesto:
-    case Prova::Data:
-        if (r.prova == Prova::Data && !regole::vuoto(v))
-            return {QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e) + QStringLiteral(" non è una data:"),
-                    richiesto};
-        return {mancante(v, e), richiesto};
+    case Prova::Data: return {mancante(v, e), richiesto};
     case Prova::CodiceFiscale:
         return {QStringLiteral("il codice fiscale \"") + nullToStr(v) + QStringLiteral("\" del campo ") + campo(e)
                     + QStringLiteral(" è formalmente errato:"),
@@ -285,6 +281,10 @@ void RegoleFinestre::giudica(const modello::Tabella &t, int r, qint64 tipo, bool
             qint64 p = 0;
             if (interoEsatto(riga.valore(r->altra), &p) && p == 0) continue;
         }
+        // A date that is there and no day is the file's rule of a date, told once by the
+        // judge of what the file can hold (quoting it as stored): the window's rule asks
+        // for an empty one alone.
+        if (r->prova == Prova::Data && !regole::vuoto(riga.valore(r->colonna))) continue;
         if (regole::rispettata(*r, riga, noto)) continue;
         out << ValoreRifiutato{QString(), righe(*r, riga, tipo)};
     }

@@ -325,8 +325,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
         QTest::newRow("from the start") << QByteArray();
-        QTest::newRow("the list of tables") << QByteArray("SELECT name FROM sqlite_master WHERE type='table'");
-        QTest::newRow("the columns of the tables") << QByteArray("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(");
+        // The tables and their columns, judged in one statement.
+        QTest::newRow("the tables and their columns") << QByteArray("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(");
         QTest::newRow("the declaration asked for") << QByteArray("SELECT count(*) FROM SezAnag WHERE saID = ?");
     }
     void databaseInUso()

@@ -1,5 +1,7 @@
 #include "processo.h"
 #include "fineProcesso.h"
+#include "toolrun.h"
+#include <QTextStream>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,6 +20,16 @@ Uscita esegui(const QString &programma, const QStringList &args, int lavoroMs, c
     p.start(programma, args);
     if (!attendiFine(p, lavoroMs)) return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+UscitaInProcesso inProcesso(const QList<tool::Command> &comandi, const QStringList &args)
+{
+    UscitaInProcesso u;
+    QTextStream o(&u.out), e(&u.err);
+    u.rc = tool::run(comandi, args, o, e);
+    o.flush();
+    e.flush();
+    return u;
 }
 
 bool fermo(qint64 pid)

@@ -171,7 +171,8 @@ private slots:
     // A look-up run to its first row gives the row and leaves the statement done with:
     // the table it read can be dropped at once.
     // A date column gives back what the general parser makes of its text, whatever form
-    // the text has: the program's own form read quickly, the rest as before.
+    // the text has: the program's own form read quickly, the rest as before; as stored, the
+    // day alone is a date.
     void date_data()
     {
         QTest::addColumn<QString>("testo");
@@ -193,7 +194,7 @@ private slots:
             const QDate g = QDate::fromString(testo.left(10), Qt::ISODate);
             if (g.isValid()) atteso = QDateTime(g, QTime(0, 0));
         }
-        const Value v = c.memorizzato(0);
+        const Value v = c.valore(0);
         if (atteso.isValid()) {
             QCOMPARE(v.type(), Value::Type::Date);
             QCOMPARE(v.toDateTime(), atteso);
@@ -201,6 +202,17 @@ private slots:
         } else {
             QCOMPARE(v.type(), Value::Type::Text);
             QCOMPARE(v.toString(), testo);
+        }
+        // As stored (the checks of what the file can hold): a date only for a day alone,
+        // "yyyy-MM-dd", as the general parser reads it; anything else as it is stored, a
+        // text its whole text (a time of day never dropped), a number its number.
+        const Value m = c.memorizzato(0);
+        if (testo.size() == 10 && QDate::fromString(testo, QStringLiteral("yyyy-MM-dd")).isValid()) {
+            QCOMPARE(m.type(), Value::Type::Date);
+            QCOMPARE(m.toDateTime(), atteso);
+        } else {
+            QVERIFY(m.type() != Value::Type::Date);
+            QCOMPARE(m.toString(), testo);
         }
     }
 
@@ -272,9 +284,9 @@ private slots:
             viste << (d.type() == Value::Type::Date ? d.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                                    : d.isNull() ? QStringLiteral("(null)") : QStringLiteral("testo ") + d.toString());
         }
-        QCOMPARE(viste, QStringList({"2025-03-14 00:00:00", "2025-03-15 00:00:00", "2025-03-15 00:00:00", "2025-03-14 10:20:30",
+        QCOMPARE(viste, QStringList({"2025-03-14 00:00:00", "2025-03-15 00:00:00", "2025-03-15 00:00:00", "testo 2025-03-14 10:20:30",
                                      "2025-03-14 00:00:00", "testo 2025-02-30", "(null)", "2025-03-14 00:00:00",
-                                     "testo non è una data", "2025-03-16 00:00:00", "2025-03-14 10:20:30", "2024-02-29 00:00:00"}));
+                                     "testo non è una data", "2025-03-16 00:00:00", "testo 2025-03-14 10:20:30", "2024-02-29 00:00:00"}));
     }
 
     void rigaUnica_data()

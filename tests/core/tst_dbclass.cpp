@@ -15,6 +15,15 @@
 #include <memory>
 
 namespace {
+// The judge of the schema as the link asks it: every table and column for the current
+// year's file, the ten tables for last year's; false with the reason in `err` when the
+// structure could not be read.
+bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err = nullptr)
+{
+    const GiudizioSchema g = giudicaSchema(cn, currentYear ? Archivio::Corrente : Archivio::Precedente);
+    if (err) *err = g.errore;
+    return g.completo();
+}
 // The tables of a file by name: opened read-only for the test and closed again; a file
 // that does not open answers false with the reason in `err`.
 bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err = nullptr)

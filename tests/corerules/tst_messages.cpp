@@ -270,7 +270,8 @@ private slots:
                                           << "Impossibile trovare la riga da eliminare: è stata eliminata o modificata da altri."
                                           << int(vbOKOnly);
         QTest::newRow("not recognised, save") << 2 << salva << nonRiuscito << "near \"FRM\": syntax error\rSQLite" << int(vbOKOnly);
-        QTest::newRow("missing column, save") << 5 << salva << nonRiuscito
+        // A column the file lacks: the file's, titled so at a save too (no fault of the values).
+        QTest::newRow("missing column, save") << 5 << salva << titoloArchivioIncompleto()
                                               << "Il file /dati/Qub2026.db non è un archivio completo del programma: manca la colonna "
                                                  "qtaMod della tabella ModImb. Collegare un archivio completo (menu \"Utilità\", "
                                                  "\"Collega archivi\")."

@@ -139,7 +139,8 @@ private slots:
         QTest::newRow("RT-IMB, a column") << "sms10" << "Moduli RT-IMB" << QString()
                                           << "DROP INDEX ModImb_siID; ALTER TABLE ModImb DROP COLUMN mbFlag" << "la colonna mbFlag" << true;
         QTest::newRow("RIF DR, a column") << "smRIF" << "Moduli DR" << QString()
-                                          << "DROP INDEX ModRif_RifID; ALTER TABLE ModRif DROP COLUMN tipoMod" << "la colonna tipoMod" << true;
+                                          << "DROP INDEX ModRif_RifID; ALTER TABLE ModRif DROP COLUMN tipoMod"
+                                          << "la colonna tipoMod della tabella ModRif" << true;
     }
     void moduloSenzaTabella()
     {

@@ -28,17 +28,8 @@ QList<tool::Command> comandi()
              {{QStringLiteral("check-only"), tool::Arg::Flag}}, 1, 1, tool::DbUse::ReadWrite, importaTool}};
 }
 
-struct Uscita { int rc; QString out, err; };
-
-Uscita esegui(const QStringList &args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int rc = tool::run(comandi(), args, o, e);
-    o.flush();
-    e.flush();
-    return {rc, out, err};
-}
+using Uscita = fixture::UscitaInProcesso;
+Uscita esegui(const QStringList &args) { return fixture::inProcesso(comandi(), args); }
 
 QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
 

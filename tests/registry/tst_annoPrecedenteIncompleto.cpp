@@ -37,6 +37,16 @@ class TestAnnoPrecedenteIncompleto : public QObject {
         return l.join(QStringLiteral(" | "));
     }
 
+    // The program started with last year's file linked, its lists registered, SA1 open with
+    // "SA1 anno prec." on: SA1, or nullptr.
+    SezAnag *avviaConAnnoPrecedente()
+    {
+        if (!start(dir.path()) || !db->oldDbOpened()) return nullptr;
+        registraListeRegistry();
+        SezAnag *s = apriSA1();
+        return s && s->tbb[2]->isEnabled() ? s : nullptr;
+    }
+
 private slots:
     void initTestCase() { setUpCase(); }
     void init()
@@ -60,7 +70,7 @@ private slots:
         QTest::newRow("Province") << "DROP TABLE Province" << "la tabella Province";
         QTest::newRow("Comuni") << "DROP TABLE Comuni" << "la tabella Comuni";
         QTest::newRow("a column of the list") << "DROP INDEX SezAnag_ragSoc; ALTER TABLE SezAnag DROP COLUMN RagSoc"
-                                              << "la colonna SezAnag.RagSoc";
+                                              << "la colonna RagSoc della tabella SezAnag";
     }
     void lista()
     {
@@ -73,12 +83,8 @@ private slots:
             QVERIFY(o.execScript(togli));
         }
         ScriptedMessages msgs;
-        QVERIFY(start(dir.path()));
-        QVERIFY(db->oldDbOpened());
-        registraListeRegistry();
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaConAnnoPrecedente();
         QVERIFY(s);
-        QVERIFY(s->tbb[2]->isEnabled());
         int liste = 0;
         setModalRunner([&](QDialog *d) {
             if (auto *l = qobject_cast<listDic *>(d)) {
@@ -101,6 +107,57 @@ private slots:
             QVERIFY(s->tbb[2]->isEnabled());
         }
         QCOMPARE(liste, 0);
+    }
+
+    // "SA1 anno prec." on last year's file short of a column the copy takes (each of them, the
+    // list's own ones too): told in one box, "Archivio incompleto", naming the file, the
+    // column and its table; nothing copied into SA1 (never a column missing copied as empty
+    // or 0), nothing stored, SA1 still taking input.
+    void copiaSenzaColonna_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        for (const QString &c : listDic::colonneCopiate) QTest::newRow(qPrintable(c)) << c;
+    }
+    void copiaSenzaColonna()
+    {
+        QFETCH(QString, colonna);
+        {
+            Connection o;
+            QVERIFY(o.open(old, false));
+            QVERIFY(o.execScript(QStringLiteral("DROP INDEX SezAnag_codFisc; DROP INDEX SezAnag_place; DROP INDEX SezAnag_ragSoc; "
+                                                "DROP INDEX SezAnag_ExpID; ALTER TABLE SezAnag DROP COLUMN %1").arg(colonna)));
+        }
+        ScriptedMessages msgs;
+        SezAnag *s = avviaConAnnoPrecedente();
+        QVERIFY(s);
+        const Value dichiarazioni = scalar(cur, QStringLiteral("SELECT count(*) FROM SezAnag"));
+        int scelte = 0;
+        setModalRunner([&](QDialog *d) {
+            if (auto *l = qobject_cast<listDic *>(d)) {
+                if (l->lv->topLevelItemCount() > 0) {
+                    ++scelte;
+                    premi(l->tbb[0]);   // "Seleziona"
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+        premi(s->tbb[2]);   // "SA1 anno prec."
+        QCOMPARE(nonItaliani(msgs), QString());
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes().first();
+        QCOMPARE(b.title, titoloArchivioIncompleto());
+        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca la colonna %2 della tabella "
+                                             "SezAnag. Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").")
+                                  .arg(QDir::toNativeSeparators(old), colonna);
+        // The column as the statement that met it spells it.
+        QVERIFY2(b.text.compare(testo, Qt::CaseInsensitive) == 0, qPrintable(b.text));
+        // Nothing copied: SA1 as it was, unchanged, still taking input; nothing stored.
+        QVERIFY(scelte <= 1);
+        for (int i : {0, 1, 2, 4, 9, 13, 18, 19}) QVERIFY2(s->slt[size_t(i)]->value().isNull() || s->slt[size_t(i)]->value() == Value(0), qPrintable(QString::number(i)));
+        QVERIFY(!s->modificata());
+        QVERIFY(s->isEnabled());
+        QVERIFY(s->tbb[2]->isEnabled());
+        QCOMPARE(scalar(cur, QStringLiteral("SELECT count(*) FROM SezAnag")), dichiarazioni);
     }
 
     // The registration of a database without a user proposes last year's: last year's

@@ -198,7 +198,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         {
-            Occupante altro(old, "SELECT * FROM sezAnag WHERE");
+            Occupante altro(old, "SELECT SezAnag.codFisc AS codFisc");
             premi(s->tbb[2]);
             QVERIFY(altro.preso());
         }

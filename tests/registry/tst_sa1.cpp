@@ -708,6 +708,37 @@ private slots:
         QCOMPARE(stored("REA").toLong(), 4321);
     }
 
+    // A date another tool stored otherwise than the program stores it (its time of day in any
+    // form, text after the day): SA1 shows the day, and its save, another field changed,
+    // stores that day as the program stores it ("yyyy-MM-dd": what the window shows), with no
+    // question; a day stored so already stays as it is.
+    void dataDiUnAltroProgramma_data()
+    {
+        QTest::addColumn<QString>("memorizzata");
+        for (const char *d : {"2026-03-01T10:30:00", "2026-03-01 10:30", "2026-03-01 10:30:00.5", "2026-03-01T10:30:00Z",
+                              "2026-03-01 00:00:00", "2026-03-01 10:30:00", "2026-03-01x", "2026-03-01"})
+            QTest::newRow(d) << QString::fromLatin1(d);
+    }
+    void dataDiUnAltroProgramma()
+    {
+        QFETCH(QString, memorizzata);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int id = addDeclaration(path);
+        exec(path, "UPDATE SezAnag SET saDataComp = ? WHERE saID = ?", {Value(memorizzata), Value(id)});
+        SezAnag *s = avviaSA1(dir.path(), path, id);
+        QVERIFY(s);
+        QCOMPARE(s->slt[20]->Text(), QStringLiteral("01/03/2026"));
+        digita(s->slt[8], QStringLiteral("7654321"));
+        QVERIFY(s->Salva->isEnabled());
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(scalar(path, "SELECT typeof(saDataComp) || ':' || saDataComp FROM SezAnag WHERE saID = ?", {Value(id)}).toString(),
+                 QStringLiteral("text:2026-03-01"));
+        QCOMPARE(scalar(path, "SELECT telefono FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("7654321"));
+    }
+
     // A save that cannot be written is refused: the error box, the entry still shown
     // with "Salva" enabled, nothing in the table. New rows and changed rows alike.
     void failedWriteIsARefusedSave_data()

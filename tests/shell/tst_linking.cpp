@@ -159,7 +159,7 @@ private slots:
 
     // "Collega archivi" in the running program, another current file chosen that lacks a
     // part of the program's schema, "Collega" clicked: the box names what it lacks, the
-    // window stays open, and the program stays on the file it had: the settings, the user,
+    // window stays open showing the file in use, and the program stays on the file it had: the settings, the user,
     // the declaration, the status bar and the menus as before; closed with "Annulla",
     // nothing changed. The packaging sheet opens on it as before, asking nothing.
     void collegaFileIncompletoLasciaIlFile_data() { righeIncomplete(); }
@@ -176,17 +176,21 @@ private slots:
         QStringList mancano;
         const QString scelto = incompleto(other.path(), "Qub2026.db", senza, &mancano);
         bool apertaDopo = false;
+        QString mostratoDopo;
         setModalRunner([&](QDialog *d) {
             auto *c = qobject_cast<Connetti *>(d);
             if (!c || !shelltest::mostra(c)) return 0;
             shelltest::scrivi(c->slt[0], scelto);
             QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
             apertaDopo = c->isVisible();
+            mostratoDopo = c->percorso(0);
             QTest::mouseClick(c->slb[3], Qt::LeftButton);   // "Annulla"
             return c->result();
         });
         m->voce("smu", 21)->trigger();
         QVERIFY(apertaDopo);
+        // The field shows again the file the program stays on.
+        QCOMPARE(mostratoDopo, cur);
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].title, QStringLiteral("Connessione database QUB"));
         QCOMPARE(msgs.boxes()[0].text, testoIncompleto(scelto, mancano));
@@ -217,12 +221,16 @@ private slots:
         qubClass q(dir.path());
         q.setWriteOnRelease(false);
         QString p = fixture::makeDb(dir.path(), "x.db");
+        const QString scelto = p;
         { Connection c; QVERIFY(c.open(p, false)); QVERIFY(c.exec("DROP TABLE Ditte")); }
         QCOMPARE(verificaArchivio(q, 1, p), result);
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes()[0];
-        QVERIFY(b.text.startsWith("Attenzione,\ril file selezionato non è un database QUB 2025.\r"));
-        QVERIFY(b.text.endsWith("Procedo lo stesso?"));
+        // What it lacks, named.
+        QCOMPARE(b.text, QStringLiteral("Attenzione,\ril file selezionato non è un database QUB 2025.\rNel file %1 manca la tabella "
+                                        "Ditte.\rLe operazioni di importazione delle anagrafiche e delle dichiarazioni dell'anno "
+                                        "precedente verranno disabilitate.\r\rProcedo lo stesso?")
+                             .arg(QDir::toNativeSeparators(scelto)));
         QCOMPARE(b.style, vbYesNo + vbQuestion + vbDefaultButton2);
         QCOMPARE(b.title, QStringLiteral("Connessione database QUB"));
         QCOMPARE(p.isEmpty(), result);   // Yes drops the previous-year file
@@ -281,16 +289,15 @@ private slots:
         QTest::addColumn<int>("file");
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
         QTest::addColumn<int>("risposta");
-        // The current year's file is read for its tables and their columns, last year's for
-        // its tables.
+        // Either file is read by the one judge of the schema: its tables and their columns,
+        // in one statement.
         const QByteArray colonne("SELECT m.name, p.name FROM sqlite_master AS m");
-        const QByteArray tabelle("SELECT name FROM sqlite_master WHERE type='table'");
         for (int risposta : {int(vbRetry), int(vbCancel)}) {
             const char *r = risposta == vbRetry ? ", Riprova" : ", Annulla";
             QTest::addRow("current, from the start%s", r) << 0 << QByteArray() << risposta;
             QTest::addRow("current, at the list of tables%s", r) << 0 << colonne << risposta;
             QTest::addRow("previous, from the start%s", r) << 1 << QByteArray() << risposta;
-            QTest::addRow("previous, at the list of tables%s", r) << 1 << tabelle << risposta;
+            QTest::addRow("previous, at the list of tables%s", r) << 1 << colonne << risposta;
         }
     }
     void fileInUsoNonEAltro()
@@ -871,6 +878,41 @@ private slots:
         const QString ini = shelltest::iniPath(dir.path());
         QCOMPARE(iniRead(ini, "PATH", "Qub2024"), aperto ? nuovo : QString());
         QCOMPARE(iniRead(ini, "PATH", "Qub2025"), cur);
+    }
+
+    // The shared list read from last year's file (as SA1's list of last year reads it), then
+    // last year's file changed alone in "Collega archivi": the list holds nothing of the file
+    // left behind (no row of it, no cursor on it), and read again it gives the new file's rows.
+    void listaAnnoPrecedenteDopoCollega()
+    {
+        QTemporaryDir dir, other;
+        ScriptedMessages msgs;
+        QString cur, old;
+        QVERIFY(avviaConDueAnni(dir.path(), cur, old));
+        const QString nuovo = shelltest::makeCurrent(other.path(), "ALTRO SRL", "Qub2025.db");
+        const auto righe = [] {
+            QStringList r;
+            for (Recordset &rs = db->listRs; rs.isOpen() && !rs.EOF_(); rs.MoveNext()) r << rs.field("ragSoc").toString();
+            return r;
+        };
+        const QString lista = QStringLiteral("SELECT ragSoc FROM Setup");
+        QVERIFY(db->oldRsOpen(lista));
+        QCOMPARE(db->listRs.field("ragSoc").toString(), QStringLiteral("OLD SRL"));
+        const std::weak_ptr<void> sessione = db->qubCnn.session();
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            shelltest::scrivi(c->slt[1], nuovo);
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
+            return c->result();
+        });
+        mainForm::instance()->voce("smu", 21)->trigger();
+        QCOMPARE(msgs.boxes().size(), 0);
+        QVERIFY(!sessione.expired());   // last year's file alone was opened
+        QCOMPARE(db->oldCnn.path(), nuovo);
+        QCOMPARE(righe(), QStringList());
+        QVERIFY(db->oldRsOpen(lista));
+        QCOMPARE(righe(), QStringList{QStringLiteral("ALTRO SRL")});
     }
 
     // "Rimuovi collegamento" and then "Annulla": nothing changes.

@@ -6,6 +6,14 @@
 
 namespace strade {
 
+Famiglia *famigliaDi(QList<Famiglia> &famiglie, const QString &finestra)
+{
+    for (Famiglia &f : famiglie)
+        for (const Famiglia::Voce &v : f.voci)
+            if (v.finestra == finestra) return &f;
+    return nullptr;
+}
+
 bool prepara(Famiglia &f)
 {
     QDir().mkpath(f.programma.cartella + QStringLiteral("/base"));

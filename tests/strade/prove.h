@@ -42,6 +42,8 @@ QList<Finestra::Rifiuto> rifiutiMG();
 
 // The base database made; false (with a warning) on failure.
 bool prepara(Famiglia &f);
+// The family of `famiglie` that holds the window `finestra`, or nullptr.
+Famiglia *famigliaDi(QList<Famiglia> &famiglie, const QString &finestra);
 
 // What the walk finds in each window: at least the controls it must find, each with its
 // column, and no focus stopper that takes the focus.

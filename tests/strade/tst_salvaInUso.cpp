@@ -34,13 +34,7 @@ class TestSalvaInUso : public QObject {
     QTemporaryDir dir;
     QList<Famiglia> famiglie;
 
-    Famiglia *famiglia(const QString &finestra)
-    {
-        for (Famiglia &f : famiglie)
-            for (const Famiglia::Voce &v : f.voci)
-                if (v.finestra == finestra) return &f;
-        return nullptr;
-    }
+    Famiglia *famiglia(const QString &finestra) { return famigliaDi(famiglie, finestra); }
     // The families, made once for the rows' names and their base databases.
     static QList<Famiglia> fatte(const QString &cartella)
     {

@@ -748,7 +748,8 @@ private slots:
     // write them. The change is the one value the windows refuse in the declaration: an
     // error naming the field by its label under the row's title, and the declaration is
     // no longer marked while the other one is. The rules the verification's own checks
-    // judge (the local unit's place, the activity code) give their error instead.
+    // judge (the local unit's place, the activity code) give their error instead, and a
+    // date that is there and no day the file's rule of a date (never "required").
     void tabellaRegole_data()
     {
         QTest::addColumn<int>("regola");        // index in regole::tabella()
@@ -798,7 +799,22 @@ private slots:
                                  ? (assegna.contains(QLatin1String("'   '")) ? QStringLiteral("   ") : QString())
                                  : QStringLiteral("ROSSI SPA");
         const QStringList f2 = vt::findingsOf(vt::run(path, p).lines(), nome);
-        if (r.giudice == regole::Giudice::Verifica) {
+        if (r.prova == regole::Prova::Data && assegna.endsWith(QLatin1String("'abc'"))) {
+            // A date that is there and no day: the file's rule of a date tells it, quoting
+            // it as stored; the window's rule asks for an empty one alone.
+            QVERIFY(d.rifiutati.isEmpty());
+            QCOMPARE(d.fuoriMisura.size(), 1);
+            const QString etichetta = etichettaCampo(campiDi(regole::nome(r.tabella), r.colonna), f.tipo, QString::fromLatin1(r.colonna));
+            QCOMPARE(d.fuoriMisura.first().campo, etichetta);
+            QCOMPARE(d.fuoriMisura.first().difetto.valore, QStringLiteral("abc"));
+            QCOMPARE(d.fuoriMisura.first().difetto.motivo, QStringLiteral("non è una data"));
+            const QStringList blocco{errore, "---------> " + f.titolo,
+                                     QStringLiteral("           il valore \"abc\" del campo \"%1\" non può essere scritto nel file di "
+                                                    "esportazione:").arg(etichetta),
+                                     QStringLiteral("           non è una data."), vuota};
+            QVERIFY2(contiene(f2, blocco), qPrintable(f2.join('\n')));
+            QVERIFY2(!f2.join('\n').contains(QStringLiteral("richiesto")), qPrintable(f2.join('\n')));
+        } else if (r.giudice == regole::Giudice::Verifica) {
             QVERIFY(d.rifiutati.isEmpty());
             const QString propria = QString::fromLatin1(r.colonna) == QLatin1String("comIstat")
                                         ? QStringLiteral("           Comune dell'unità locale non presente in archivio:")

@@ -124,6 +124,42 @@ private slots:
         for (const char *d : {"a", "b", "c"}) QVERIFY(!QFileInfo::exists(dir.filePath(QString::fromLatin1(d) + "/Qub2026Err.txt")));
     }
 
+    // A database short of any one table of the program's schema (every table of a fresh
+    // database, dropped by another program): refused at the opening with exit 2, naming the
+    // table it lacks, as the windows name it; nothing on standard output.
+    void ogniTabellaMancante_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        Connection cn;
+        QVERIFY(cn.open(pulito, true));
+        Recordset rs;
+        QVERIFY(rs.open(cn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")));
+        int n = 0;
+        for (; !rs.EOF_(); rs.MoveNext(), ++n) {
+            const QString t = rs.field(0).toString();
+            QTest::newRow(qPrintable(t)) << t;
+        }
+        QVERIFY(n > 30);
+    }
+    void ogniTabellaMancante()
+    {
+        QFETCH(QString, tabella);
+        const QString db = dir.filePath(QStringLiteral("senza%1.db").arg(tabella));
+        QVERIFY(QFile::copy(pulito, db));
+        {
+            Connection cn;
+            QVERIFY(cn.open(db, false));
+            QVERIFY(cn.exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+            QVERIFY(cn.exec(QStringLiteral("DROP TABLE %1").arg(tabella)));
+        }
+        const Uscita u = inProcesso({"verify", "--db", db});
+        QCOMPARE(u.rc, 2);
+        QVERIFY(u.out.isEmpty());
+        const QString atteso = QStringLiteral("qubtool: il database %1 non ha la struttura di QUB 2026: manca la tabella %2\n").arg(db, tabella);
+        QVERIFY2(u.err.startsWith(atteso), qPrintable(u.err));
+        QFile::remove(db);
+    }
+
     // Standard output holds the report's lines: those of a run into the report file,
     // in UTF-8 ending with LF instead of Windows-1252 ending with CR LF.
     void outputIsTheReport()

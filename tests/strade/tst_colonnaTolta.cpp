@@ -1,0 +1,149 @@
+// A column a window reads, dropped by another program while the program runs (a table of
+// columns, one of each window that reads it: the RIF sheet's SezRif, SA1's SezAnag, SA-AUT's
+// SaAut, an RT module's ModRif, the register of firms' Ditte, and the sheets with code grids,
+// which write their rows by statements of their own: AUT's SezVfu, TRA's SezRaee, IMB's SezImb):
+// - before the window opens: the window opened as the user opens it says so in one box,
+//   titled "Archivio incompleto", naming the file, the column and its table and the way on,
+//   and does not open; opened again, the same;
+// - while it is open: the field of that column typed over and "Salva" clicked: the same one
+//   box, never a value refused nor a field asked for; the window stays as the user left it.
+// Nothing stored either way (every table read back), and the program goes on taking input.
+#include <QtTest>
+#include <QDir>
+#include "prove.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "errinfo.h"
+#include "mainForm.h"
+#include "slxForm.h"
+
+using namespace strade;
+
+class TestColonnaTolta : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QList<Famiglia> famiglie;
+
+    Famiglia *famiglia(const QString &finestra) { return famigliaDi(famiglie, finestra); }
+    // Another program drops the column.
+    static bool togli(const QString &db, const QString &tabella, const QString &colonna)
+    {
+        Connection altro;
+        return altro.open(db, false) && altro.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabella, colonna));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        famiglie = {strade::registro(dir.filePath(QStringLiteral("registro"))), strade::rifiuti(dir.filePath(QStringLiteral("rifiuti"))),
+                    strade::famiglie(dir.filePath(QStringLiteral("famiglie")))};
+        for (Famiglia &f : famiglie) QVERIFY(prepara(f));
+    }
+    void cleanup() { fineCaso(); }
+
+    void colonnaTolta_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<bool>("aperta");   // dropped while the window is open
+        const struct {
+            const char *finestra, *tabella, *colonna;
+        } righe[] = {{"RIF", "SezRif", "qtaTras"},
+                     {"SA1", "SezAnag", "slVia"},
+                     {"SA-AUT", "SaAut", "suEstremi"},
+                     {"RT", "ModRif", "ragSoc"},
+                     {"ditte", "Ditte", "prefTel"},
+                     {"AUT", "SezVfu", "qtaTerzi"},
+                     {"TRA", "SezRaee", "srQta"},
+                     {"IMB", "SezImb", "qtaTerzi"}};
+        for (const auto &r : righe)
+            for (const bool aperta : {false, true})
+                QTest::addRow("%s, %s.%s, %s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla")
+                    << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta;
+    }
+    void colonnaTolta()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(bool, aperta);
+        Famiglia *fam = famiglia(finestra);
+        QVERIFY(fam);
+        const Programma &p = fam->programma;
+        const Finestra f = fam->finestra(finestra);
+        QVERIFY(nuovoCaso(p));
+        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca la colonna %2 della tabella %3. "
+                                             "Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").")
+                                  .arg(QDir::toNativeSeparators(p.db), colonna, tabella);
+        // Every box the window shows, answered as the user would (its save's own questions
+        // "Sì"), noted.
+        ScriptedMessages sm;
+        QStringList box;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            box << b.title + QStringLiteral(": ") + b.text;
+            for (const QString &c : f.conferme)
+                if (b.text.contains(c)) return int(vbYes);
+            return 0;
+        });
+        const auto unBox = [&] {
+            const QStringList visti = box;
+            box.clear();
+            QVERIFY2(visti == QStringList{titoloArchivioIncompleto() + QStringLiteral(": ") + testo}, qPrintable(visti.join(" | ")));
+        };
+
+        if (!aperta) {
+            QVERIFY(togli(p.db, tabella, colonna));
+            const Fotografia prima = fotografa(p.db);
+            for (int volta = 1; volta <= 2; ++volta) {
+                bool dentro = false;
+                f.usa([&](QWidget *) { dentro = true; });
+                unBox();
+                QVERIFY2(!dentro, "the window opened");
+                QVERIFY(differenze(prima, fotografa(p.db)).isEmpty());
+                QVERIFY(mainForm::instance() && mainForm::instance()->isEnabled());
+            }
+            MsgService::setAnswerHook({});
+            return;
+        }
+
+        bool dentro = false;
+        f.usa([&](QWidget *w) {
+            dentro = true;
+            // The field of the column, found by the window's census.
+            Controllo c;
+            for (const Controllo &x : censisci(w, f.escludi, f.colonna))
+                if (x.scrittura.nome.compare(colonna, Qt::CaseInsensitive) == 0) c = x;
+            QVERIFY2(c.w, qPrintable(colonna));
+            box.clear();
+            QVERIFY(togli(p.db, tabella, colonna));
+            const Fotografia prima = fotografa(p.db);
+            QString perche, era, ora;
+            QVERIFY2(raggiungi(w, c, &perche), qPrintable(perche));
+            QVERIFY2(cambia(w, c, &era, &ora, &perche, QStringLiteral("7")), qPrintable(perche));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            pompa();
+            // What the field shows once left, as the user sees it when clicking "Salva".
+            const QString lasciato = mostrato(c);
+            QVERIFY2(lasciato != era, qPrintable(lasciato));
+            slxForm *form = formDi(w);
+            QVERIFY(form);
+            QWidget *salva = form->saveButton();
+            QVERIFY(salva && salva->isEnabled());
+            clic(salva);
+            unBox();
+            QVERIFY(differenze(prima, fotografa(p.db)).isEmpty());
+            // The window as the user left it: the value typed, still to be saved.
+            QVERIFY(w->isVisible());
+            QCOMPARE(mostrato(c), lasciato);
+            QVERIFY(form->modified());
+        });
+        QVERIFY(dentro);
+        QVERIFY(box.isEmpty());
+        MsgService::setAnswerHook({});
+    }
+};
+
+QTEST_MAIN(TestColonnaTolta)
+#include "tst_colonnaTolta.moc"
