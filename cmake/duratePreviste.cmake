@@ -31,7 +31,7 @@ set(QUB_DURATE_PREVISTE
   dichiarazione.tst_tracciato 0
   ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 3  ditte.tst_ditteDalMenu 4
   ditte.tst_ditteIntere 26  ditte.tst_ditteListe 5  ditte.tst_ditteRegistro 27
-  ditte.tst_ditteSalvataggi 6  ditte.tst_modello 120  ditte.tst_stradeCodice 4
+  ditte.tst_ditteSalvataggi 6  ditte.tst_modello 140  ditte.tst_stradeCodice 2
   export.tst_campiscritti 68  export.tst_esportaInUso 3  export.tst_finestre 0
   export.tst_formato 0  export.tst_interruzioni 9  export.tst_limiti 8  export.tst_lista 1
   export.tst_modello 0  export.tst_procedura 4  export.tst_righeOperazioni 1
@@ -47,7 +47,7 @@ set(QUB_DURATE_PREVISTE
   families.tst_tipoTrattamento 3
   formclose.tst_digitato 19  formclose.tst_digitatoCasi 38  formclose.tst_domandeNominate 7
   formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6  formclose.tst_navigatoreNuovo 2
-  formclose.tst_unaChiusura 2  formclose.tst_uscitaConCodice 5
+  formclose.tst_unaChiusura 2  formclose.tst_uscitaConCodice 6
   import.tst_campi 2  import.tst_caratteri 7  import.tst_concorrenti 58  import.tst_date 3  import.tst_dettagli 1
   import.tst_discordanti 5  import.tst_famiglie 4  import.tst_finestra 8  import.tst_giro 0
   import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_lettore 0
