@@ -834,12 +834,18 @@ void counterpart::svuotaCodice()
     const bool inCorso = sltCodFisc->entryPending();
     const QString testo = sltCodFisc->Text();
     sltCodFisc->setValue(Value());
-    if (inCorso && !testo.trimmed().isEmpty()) {
-        sltCodFisc->mostraComeDigitato(testo);
-        sltCodFisc->segnaDellUtente();
-    }
+    if (inCorso && !testo.trimmed().isEmpty()) rimettiDigitato(testo);
     sltNome->riempi(Value());
     caricamento_ = false;
+}
+
+void counterpart::rimettiDigitato(const QString &testo)
+{
+    const bool caricava = caricamento_;
+    caricamento_ = true;
+    sltCodFisc->mostraComeDigitato(testo);
+    sltCodFisc->segnaDellUtente();
+    caricamento_ = caricava;
 }
 
 QRadioButton *counterpart::opzioneDi(Lato l) const
@@ -1255,16 +1261,10 @@ bool counterpart::primaDellUscita()
     // user has not got right never holds him in the window.
     if (!codiceAmmessoDalLato(sltCodFisc->Text(), true)) return true;
     // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
-    auto ditta = [this] {
-        QStringList t{sltNome->Text()};
-        if (cmbCom) t << cmbCom->Text() << sltVia->Text() << sltCivico->Text();
-        if (sltCap) t << sltCap->Text();
-        return t;
-    };
-    const QStringList prima = ditta();
+    const QStringList prima = dittaMostrata();
     const bool preso = frame_->form()->esegui(sltCodFisc);
     // Another module shown for it (the one that holds the code) is one the way out leaves.
-    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && ditta() != prima)) return true;
+    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima)) return true;
     // Refused, or the firm the code brought is on screen: the user sees it before anything
     // is asked about it, the focus on the code.
     if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
@@ -1284,11 +1284,7 @@ void counterpart::restaDopoUscita(bool annullato)
     if (!annullato && frame_->rifiutatoDaiControlli()) return;
     // "Annulla": the code typed back as the user left it, still to be taken in.
     if (sltCodFisc->Text() == testo) return;
-    const bool caricava = caricamento_;
-    caricamento_ = true;
-    sltCodFisc->mostraComeDigitato(testo);
-    sltCodFisc->segnaDellUtente();
-    caricamento_ = caricava;
+    rimettiDigitato(testo);
     if (restituitoSegnato_ && !frame_->modificato()) frame_->form()->segnaDigitato(sltCodFisc);
 }
 
@@ -1426,16 +1422,18 @@ void counterpart::mostraDitta(bool trovata, bool tutto)
     metti(sltCivico, ditta ? modal->civico() : Value());
 }
 
+QStringList counterpart::dittaMostrata() const
+{
+    QStringList t{sltNome->Text()};
+    if (cmbCom) t << QString::number(cmbCom->Value()) << sltVia->Text() << sltCivico->Text();
+    if (sltCap) t << sltCap->Text();
+    return t;
+}
+
 void counterpart::mostraDittaScelta()
 {
     if (!modal || lato_ != Lato::Italia) return;
-    auto mostrato = [this] {
-        QStringList t{sltNome->Text()};
-        if (cmbCom) t << QString::number(cmbCom->Value()) << sltVia->Text() << sltCivico->Text();
-        if (sltCap) t << sltCap->Text();
-        return t;
-    };
-    const QStringList prima = mostrato();
+    const QStringList prima = dittaMostrata();
     caricamento_ = true;
     const bool caricava = frame_->caricamento();
     frame_->setCaricamento(true);
@@ -1443,7 +1441,7 @@ void counterpart::mostraDittaScelta()
     frame_->setCaricamento(caricava);
     caricamento_ = false;
     dittaTrovata = true;
-    if (mostrato() != prima) frame_->segnaModifica();
+    if (dittaMostrata() != prima) frame_->segnaModifica();
 }
 
 void counterpart::nuovoDaCodice()
@@ -1455,14 +1453,8 @@ void counterpart::nuovoDaCodice()
     frame_->setCaricamento(true);
     sltCodFisc->setValue(Value(codFiscMostrato));
     // Another module, after the question about the one shown: the firm of the code whole
-    // (the register's, or none), every other value afresh. A carrier's code of another
-    // length is none of a firm: looked up nowhere, never offered to the register, and the
-    // name shown stays.
-    if (!d.controparte.soloCodiceENome || codFiscMostrato.size() == 11 || codFiscMostrato.size() == 16)
-        mostraDitta(dittaTrovata, true);
-    else
-        dittaTrovata = true;
-    comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
+    // (the register's, or none), every other value afresh.
+    dittaDelCodice(true);
     svuotaEstero();
     if (azzeraFamiglia && (!d.controparte.soloCodiceENome || d.controparte.carrierAzzeraQuantita)) azzeraFamiglia(true);
     statoDelCodice(false);
@@ -1470,7 +1462,6 @@ void counterpart::nuovoDaCodice()
 
 void counterpart::primoCodice(const QString &codice)
 {
-    const ModuleDescriptor &d = descrittore();
     // What the user changed before the code stays his change.
     const bool cambiato = frame_->modificato() && frame_->form()->modificatoOltre(sltCodFisc);
     codFiscMostrato = codice;
@@ -1481,13 +1472,19 @@ void counterpart::primoCodice(const QString &codice)
     frame_->setCaricamento(true);
     sltCodFisc->setValue(Value(codice));
     // The register's firm whole; none: the name and the place the user typed stay, what the
-    // window filled goes. A carrier's code of another length is looked up nowhere.
-    if (!d.controparte.soloCodiceENome || codice.size() == 11 || codice.size() == 16)
-        mostraDitta(dittaTrovata, dittaTrovata);
-    else
-        dittaTrovata = true;
-    comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
+    // window filled goes.
+    dittaDelCodice(dittaTrovata);
     statoDelCodice(cambiato);
+}
+
+void counterpart::dittaDelCodice(bool tutto)
+{
+    // A carrier's code of another length is none of a firm: looked up nowhere, never offered
+    // to the register, and the name shown stays.
+    const int n = int(codFiscMostrato.size());
+    if (!descrittore().controparte.soloCodiceENome || n == 11 || n == 16) mostraDitta(dittaTrovata, tutto);
+    else dittaTrovata = true;
+    comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
 }
 
 void counterpart::statoDelCodice(bool cambiato)
@@ -1519,12 +1516,7 @@ void counterpart::apriDitte()
     const bool digitato = moduloConCodice() && codiceDigitato();
     if (digitato) rimettiCodice();
     auto rimetti = [this, digitato, prima] {
-        if (!digitato || sltCodFisc->Text() == prima) return;
-        const bool caricava = caricamento_;
-        caricamento_ = true;
-        sltCodFisc->mostraComeDigitato(prima);
-        sltCodFisc->segnaDellUtente();
-        caricamento_ = caricava;
+        if (digitato && sltCodFisc->Text() != prima) rimettiDigitato(prima);
     };
     // The list and the firm chosen there, one road.
     const Strada strada;

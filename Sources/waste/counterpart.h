@@ -326,6 +326,13 @@ private:
     // The first code of a module that no code started: the register's firm whole, or (none)
     // what the user typed stays and what the window filled goes; every other value stays.
     void primoCodice(const QString &codice);
+    // The firm of the module's code (codFiscMostrato), as dittaTrovata says: with `tutto`
+    // every field, otherwise only those the user has not typed (mostraDitta).
+    void dittaDelCodice(bool tutto);
+    // What the block shows of its firm: the name and the Italian site.
+    QStringList dittaMostrata() const;
+    // A code typed put back in the field as the user left it, not taken (the user's).
+    void rimettiDigitato(const QString &testo);
     // A new module the code started: its buttons and its mark (the code's own, unless the
     // user had changed it before: `cambiato`).
     void statoDelCodice(bool cambiato);

@@ -81,6 +81,19 @@ void righeFamiglie(std::initializer_list<const char *> nomi)
     for (const char *f : nomi) QTest::newRow(f) << QString::fromLatin1(f);
 }
 
+void righeFamiglieESi(const QList<const char *> &nomi, const char *colonna, const QString &falso, const QString &vero,
+                      const std::function<bool(const QString &, bool)> &salta)
+{
+    QTest::addColumn<QString>("famiglia");
+    QTest::addColumn<bool>(colonna);
+    for (const char *f : nomi)
+        for (const bool v : {false, true}) {
+            const QString famiglia = QString::fromLatin1(f);
+            if (salta && salta(famiglia, v)) continue;
+            QTest::newRow(qPrintable(famiglia + QLatin1Char(' ') + (v ? vero : falso))) << famiglia << v;
+        }
+}
+
 // ---- the program ----------------------------------------------------------------------
 
 namespace {

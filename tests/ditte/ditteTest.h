@@ -46,6 +46,10 @@ bool carrier(const QString &famiglia);
 void righeFamiglie(const QString &prefisso = QString());
 // The same for the families named.
 void righeFamiglie(std::initializer_list<const char *> nomi);
+// The columns "famiglia" and the Boolean `colonna`: a row for each family of `nomi` with
+// each value, named after the family and `falso` or `vero` (a row `salta` says no to left out).
+void righeFamiglieESi(const QList<const char *> &nomi, const char *colonna, const QString &falso, const QString &vero,
+                      const std::function<bool(const QString &famiglia, bool valore)> &salta = {});
 // A second firm of the register (Prova::bonifiche), in Bari.
 inline const char *const codiceBonifiche = "04111222339";
 inline const char *const nomeBonifiche = "BONIFICHE EMILIA S.P.A.";

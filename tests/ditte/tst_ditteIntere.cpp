@@ -70,12 +70,8 @@ class tst_ditteIntere : public Prova {
 private slots:
     void nomePrimaDelCodice_data()
     {
-        QTest::addColumn<QString>("famiglia");
-        QTest::addColumn<bool>("nelRegistro");
-        for (const char *f : famiglie)
-            for (const bool r : {true, false})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), r ? QStringLiteral("registro") : QStringLiteral("ignoto"))))
-                    << QString::fromLatin1(f) << r;
+        righeFamiglieESi(QList<const char *>(std::begin(famiglie), std::end(famiglie)), "nelRegistro", QStringLiteral("ignoto"),
+                         QStringLiteral("registro"));
     }
     // "Nuovo modulo", the name of a foreign firm typed first ("Estero" chosen for it, then
     // "Italia" again), then a code, Tab: the module's first code, nothing asked ("Sì" could

@@ -601,12 +601,8 @@ private slots:
 
     void registroSulDigitato_data()
     {
-        QTest::addColumn<QString>("famiglia");
-        QTest::addColumn<bool>("salvato");
-        for (const char *f : famiglietest::famiglieConLati)
-            for (const bool salvato : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), salvato ? QLatin1String("salvato") : QLatin1String("nuovo"))))
-                    << QString::fromLatin1(f) << salvato;
+        righeFamiglieESi(QList<const char *>(std::begin(famiglietest::famiglieConLati), std::end(famiglietest::famiglieConLati)),
+                         "salvato", QStringLiteral("nuovo"), QStringLiteral("salvato"));
     }
     // The firm of a module (its code typed on a new module, or that module saved), its street
     // typed over, then the firm corrected in the register and chosen there: the name, which

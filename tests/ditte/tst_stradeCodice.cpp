@@ -192,12 +192,7 @@ private slots:
 
     void inUsoSulProprio_data()
     {
-        QTest::addColumn<QString>("famiglia");
-        QTest::addColumn<bool>("dalRegistro");
-        for (const char *f : {"DR", "UO", "RT-VEIC"})
-            for (const bool r : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), r ? QStringLiteral("Alt+A") : QStringLiteral("digitato"))))
-                    << QString::fromLatin1(f) << r;
+        righeFamiglieESi({"DR", "UO", "RT-VEIC"}, "dalRegistro", QStringLiteral("digitato"), QStringLiteral("Alt+A"));
     }
     // A stored module, the file held by another program, another firm's code typed over its
     // own (left by Tab, or typed and the register opened by Alt+A): "File in uso" stands over
@@ -326,13 +321,9 @@ private slots:
 
     void registroSenzaScelta_data()
     {
-        QTest::addColumn<QString>("famiglia");
-        QTest::addColumn<bool>("salvato");
-        for (const char *f : {"DR", "TE", "RT-RAEE"})
-            for (const bool s : {false, true})
-                if (!(s && carrier(QString::fromLatin1(f))))
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), s ? QStringLiteral("salvato") : QStringLiteral("nuovo"))))
-                        << QString::fromLatin1(f) << s;
+        // A stored carrier's code is closed.
+        righeFamiglieESi({"DR", "TE", "RT-RAEE"}, "salvato", QStringLiteral("nuovo"), QStringLiteral("salvato"),
+                         [](const QString &f, bool salvato) { return salvato && carrier(f); });
     }
     // A code typed (not left), the register opened by Alt+A and closed without a choice: the
     // field shows what it showed, the code typed, still to be taken in; nothing asked.
