@@ -337,10 +337,15 @@ void slxText::riempiComeDigitato(const Value &v, bool (*regola)(const QString &)
 
 void slxText::mostraComeDigitato(const QString &testo)
 {
+    mostraComeDigitato(testo, 0, int(testo.size()));
+}
+
+void slxText::mostraComeDigitato(const QString &testo, int selStart, int selLength)
+{
     // The window's text, not the user's.
     digitato_ = false;
     syncIn();
-    e_.mostraComeDigitato(testo);
+    e_.mostraComeDigitato(testo, selStart, selLength);
     syncOut();
 }
 

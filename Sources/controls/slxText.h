@@ -74,6 +74,8 @@ public:
     // A text shown as typed and not yet taken in, the value held as it is (the copy of
     // another field's pending entry; see slxTextEngine::mostraComeDigitato).
     void mostraComeDigitato(const QString &testo);
+    // The same, with the caret and the selection the user left there.
+    void mostraComeDigitato(const QString &testo, int selStart, int selLength);
     QString Text() const;
     void SelectAll();
     void Refresh() { update(); }

@@ -441,17 +441,25 @@ void slxTextEngine::riprendiValore(const Value &valore, const Value &vecchio)
 
 void slxTextEngine::mostraComeDigitato(const QString &testo)
 {
+    // Back with the focus, selected.
+    mostraComeDigitato(testo, 0, int(testo.size()));
+}
+
+void slxTextEngine::mostraComeDigitato(const QString &testo, int selStart, int selLength)
+{
     settingValue_ = true;
     setText(testo);
     settingValue_ = false;
+    selStart = qBound(0, selStart, int(testo.size()));
+    selLength = qBound(0, selLength, int(testo.size()) - selStart);
     if (hasFocus_ || keepEditText) {
-        selectAll();
+        setSelection(selStart, selLength);
         return;
     }
-    // As a focus loss leaves what was typed: kept, and back with the focus, selected.
+    // As a focus loss leaves what was typed: kept, and back with the focus as it was.
     pendingText_ = testo;
-    pendingSelStart_ = 0;
-    pendingSelLength_ = int(testo.size());
+    pendingSelStart_ = selStart;
+    pendingSelLength_ = selLength;
     pendingValid_ = true;
     restorePending_ = true;
 }

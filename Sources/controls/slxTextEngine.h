@@ -118,6 +118,9 @@ public:
     // takes in and the window's check judges, as a typed one. With the focus it is the
     // text being typed, whole selected.
     void mostraComeDigitato(const QString &testo);
+    // The same, with the caret and the selection the user left there (`selStart`,
+    // `selLength`), where they come back with the focus.
+    void mostraComeDigitato(const QString &testo, int selStart, int selLength);
     // Grows at every write of the value (setValue).
     int scritture() const { return scritture_; }
     // Without the focus: shows the display form of the value (after a
@@ -152,6 +155,15 @@ public:
     void riprendiComeLasciato()
     {
         if (!hasFocus_ && !keepEditText && pendingValid_) restorePending_ = true;
+    }
+    // What the field holds as the user left it: with the focus, the text, caret and
+    // selection now; without it, those it lost the focus with (the text typed, kept).
+    void comeLasciato(QString &testo, int &selStart, int &selLength) const
+    {
+        const bool kept = !hasFocus_ && !keepEditText && pendingValid_;
+        testo = kept ? pendingText_ : text_;
+        selStart = kept ? pendingSelStart_ : selStart_;
+        selLength = kept ? pendingSelLength_ : selLength_;
     }
     bool selectOnMouseUp = false;             // first mouse release selects all
     bool keepEditText = false;

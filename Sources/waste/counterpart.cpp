@@ -834,16 +834,25 @@ void counterpart::svuotaCodice()
     const bool inCorso = sltCodFisc->entryPending();
     const QString testo = sltCodFisc->Text();
     sltCodFisc->setValue(Value());
-    if (inCorso && !testo.trimmed().isEmpty()) rimettiDigitato(testo);
+    if (inCorso && !testo.trimmed().isEmpty()) rimettiDigitato({testo, 0, int(testo.size())});
     sltNome->riempi(Value());
     caricamento_ = false;
 }
 
-void counterpart::rimettiDigitato(const QString &testo)
+counterpart::Lasciato counterpart::lasciato() const
+{
+    Lasciato l;
+    if (sltCodFisc->engine().hasFocus()) return {sltCodFisc->Text(), sltCodFisc->SelStart(), sltCodFisc->SelLength()};
+    sltCodFisc->engine().comeLasciato(l.testo, l.inizio, l.lunghezza);
+    if (l.testo != sltCodFisc->Text()) l = {sltCodFisc->Text(), int(sltCodFisc->Text().size()), 0};
+    return l;
+}
+
+void counterpart::rimettiDigitato(const Lasciato &l)
 {
     const bool caricava = caricamento_;
     caricamento_ = true;
-    sltCodFisc->mostraComeDigitato(testo);
+    sltCodFisc->mostraComeDigitato(l.testo, l.inizio, l.lunghezza);
     sltCodFisc->segnaDellUtente();
     caricamento_ = caricava;
 }
@@ -1237,7 +1246,7 @@ bool counterpart::versoUscita() const
 
 void counterpart::restituisci()
 {
-    restituito_ = sltCodFisc->Text();
+    restituito_ = lasciato();
     restituitoSegnato_ = frame_->modificato();
     rimettiCodice();
     // The button was on for the code typed alone: the module as it stands holds no change.
@@ -1277,13 +1286,14 @@ bool counterpart::primaDellUscita()
 void counterpart::restaDopoUscita(bool annullato)
 {
     if (!restituito_) return;
-    const QString testo = *std::exchange(restituito_, std::nullopt);
+    const Lasciato testo = *std::exchange(restituito_, std::nullopt);
     // "Sì" whose save the module's checks refused: the module as the box showed it, its own
     // code, the focus on the field refused. Refused by the file ("Annulla" at the file in
     // use) it is as "Annulla".
     if (!annullato && frame_->rifiutatoDaiControlli()) return;
-    // "Annulla": the code typed back as the user left it, still to be taken in.
-    if (sltCodFisc->Text() == testo) return;
+    // "Annulla": the code typed back as the user left it, its caret where it was, still to
+    // be taken in.
+    if (sltCodFisc->Text() == testo.testo) return;
     rimettiDigitato(testo);
     if (restituitoSegnato_ && !frame_->modificato()) frame_->form()->segnaDigitato(sltCodFisc);
 }
@@ -1510,13 +1520,14 @@ void counterpart::apriDitte()
     const ModuleDescriptor &d = descrittore();
     // What the field shows as the register opens (a code being typed, or the module's own):
     // where the register opens, and what comes back when no firm is chosen.
-    const QString prima = sltCodFisc->Text();
+    const Lasciato comeLasciato = lasciato();
+    const QString prima = comeLasciato.testo;
     // A code typed over the module's own is not the module's: while the file and the list are
     // asked for, the module shows its own code beside its own firm.
     const bool digitato = moduloConCodice() && codiceDigitato();
     if (digitato) rimettiCodice();
-    auto rimetti = [this, digitato, prima] {
-        if (digitato && sltCodFisc->Text() != prima) rimettiDigitato(prima);
+    auto rimetti = [this, digitato, comeLasciato] {
+        if (digitato && sltCodFisc->Text() != comeLasciato.testo) rimettiDigitato(comeLasciato);
     };
     // The list and the firm chosen there, one road.
     const Strada strada;

@@ -331,8 +331,15 @@ private:
     void dittaDelCodice(bool tutto);
     // What the block shows of its firm: the name and the Italian site.
     QStringList dittaMostrata() const;
-    // A code typed put back in the field as the user left it, not taken (the user's).
-    void rimettiDigitato(const QString &testo);
+    // What the user left in the code field: its text, caret and selection.
+    struct Lasciato {
+        QString testo;
+        int inizio = 0, lunghezza = 0;
+    };
+    Lasciato lasciato() const;
+    // A code typed put back in the field as the user left it (its caret and selection with
+    // it), not taken (the user's).
+    void rimettiDigitato(const Lasciato &l);
     // A new module the code started: its buttons and its mark (the code's own, unless the
     // user had changed it before: `cambiato`).
     void statoDelCodice(bool cambiato);
@@ -423,7 +430,7 @@ private:
     // before its first code.
     int cambiAlCodice_ = -1;
     // The code typed that a way out gave back (restituisci), for its Annulla.
-    std::optional<QString> restituito_;
+    std::optional<Lasciato> restituito_;
     bool restituitoSegnato_ = false;   // the save button was on for it
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.

@@ -395,6 +395,44 @@ private slots:
         QVERIFY(mostraNuovo(w));
         famiglietest::chiudiSenzaDomande(w);
     }
+
+    void annullaRiprendeIlCodice_data()
+    {
+        righeFamiglieESi({"DR", "UO", "RT-IMB"}, "colBottone", QStringLiteral("Esc"), QStringLiteral("Nuovo modulo"));
+    }
+    // A stored module with its street typed over, another code typed over its own (not left),
+    // then a way out (Esc, or "Nuovo modulo" clicked): the question over the module's own
+    // code, "Annulla": the code typed is back in its field as the user left it, with the
+    // focus, and the next key lands after it, not over it.
+    void annullaRiprendeIlCodice()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, colBottone);
+        ripristina();
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        famiglietest::aggiungiModulo(db_, w, partitaIva(5112233), QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA RIDIGITATA"));
+        sopra(cp, codiceB, false);
+        m.answer(vbCancel);
+        QStringList viste;
+        {
+            CoppieAiBox coppie(cp);
+            if (colBottone) famiglietest::clic(w->btnNuovo);
+            else famiglietest::tasto(Qt::Key_Escape);
+            viste = coppie.viste;
+        }
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(viste, QStringList{partitaIva(5112233) + QStringLiteral("|OLI ESAUSTI VENETO S.R.L.")});
+        QTRY_VERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(cp->sltCodFisc->Text(), codiceB);
+        famiglietest::batti(QStringLiteral("7"));
+        QCOMPARE(cp->sltCodFisc->Text(), codiceB + QStringLiteral("7"));
+        QCOMPARE(cp->sltVia->Text(), QStringLiteral("VIA RIDIGITATA"));
+        famiglietest::chiudiSenzaDomande(w);
+    }
 };
 
 QTEST_MAIN(tst_stradeCodice)
