@@ -1,10 +1,16 @@
 #include "tabellaControparte.h"
-#include <QStringList>
-#include <iterator>
 
 namespace controparte {
 
 namespace {
+// The rows of the table, read in their order (the first that matches decides).
+struct Riga {
+    Evento evento;
+    // -1: any; 0: false; 1: true.
+    int salvato, conCodice, cambiato, codiceDigitato, registro;
+    Decisione decisione;
+};
+
 constexpr int Q = -1;   // any
 
 Decisione d(Digitato digitato, bool domanda, Porta porta)
@@ -66,12 +72,6 @@ const Riga tabella[] = {
 bool vale(int condizione, bool valore) { return condizione == Q || (condizione != 0) == valore; }
 } // namespace
 
-const Riga *righe(int &quante)
-{
-    quante = int(std::size(tabella));
-    return tabella;
-}
-
 Decisione decidi(const Stato &s, Evento e)
 {
     for (const Riga &r : tabella)
@@ -79,31 +79,6 @@ Decisione decidi(const Stato &s, Evento e)
             && vale(r.codiceDigitato, s.codiceDigitato) && vale(r.registro, s.registro))
             return r.decisione;
     return {};
-}
-
-QString Stato::testo() const
-{
-    QStringList t;
-    t << (salvato ? QStringLiteral("salvato") : QStringLiteral("nuovo"));
-    t << (conCodice ? QStringLiteral("con codice") : QStringLiteral("senza codice"));
-    if (cambiato) t << QStringLiteral("cambiato");
-    if (codiceDigitato) t << QStringLiteral("codice digitato");
-    if (registro) t << QStringLiteral("registro");
-    return t.join(QStringLiteral(", "));
-}
-
-QString Decisione::testo() const
-{
-    QStringList t;
-    if (digitato == Digitato::Preso) t << QStringLiteral("codice digitato preso");
-    if (digitato == Digitato::Restituito) t << QStringLiteral("codice digitato restituito");
-    if (domanda) t << QStringLiteral("domanda");
-    if (porta == Porta::AltroModulo) t << QStringLiteral("altro modulo");
-    if (porta == Porta::PrimoCodice) t << QStringLiteral("primo codice");
-    if (svuotaCodice) t << QStringLiteral("codice svuotato");
-    if (segnaCambiato) t << QStringLiteral("cambiato");
-    if (fermaSeCambiaDitta) t << QStringLiteral("ferma se porta la ditta");
-    return t.isEmpty() ? QStringLiteral("niente") : t.join(QStringLiteral(", "));
 }
 
 } // namespace controparte

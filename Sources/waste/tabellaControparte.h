@@ -11,7 +11,6 @@
 // the focus on the field refused), then the road goes on; "No" drops the module's changes
 // once the road goes; "Annulla" leaves the module as it stood before the event, every field
 // the user changed included, and a code typed back in its field as typed.
-#include <QString>
 
 namespace controparte {
 
@@ -22,8 +21,6 @@ struct Stato {
     bool cambiato = false;        // changed beyond what its code brought: by the user
     bool codiceDigitato = false;  // a code typed in the field, other than its own, not yet taken
     bool registro = false;        // the side looks a code up in the firms register ("Italia", carriers)
-
-    QString testo() const;        // "salvato, con codice, cambiato, codice digitato" (the tests' traces)
 };
 
 enum class Evento {
@@ -68,19 +65,8 @@ struct Decisione {
     // A way out that took the module's first code in stops there when the code brought the
     // register's firm: the user sees the firm before any question about it.
     bool fermaSeCambiaDitta = false;
-
-    QString testo() const;
 };
 
 Decisione decidi(const Stato &stato, Evento evento);
-
-// The rows of the table, in the order they are read (the first that matches decides).
-struct Riga {
-    Evento evento;
-    // -1: any; 0: false; 1: true.
-    int salvato, conCodice, cambiato, codiceDigitato, registro;
-    Decisione decisione;
-};
-const Riga *righe(int &quante);
 
 } // namespace controparte
