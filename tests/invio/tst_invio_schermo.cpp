@@ -44,6 +44,16 @@ class tst_invio_schermo : public QObject {
     {
         return attendi([&] { return p_->stato().fuoco.startsWith(classe + QLatin1Char(':')); });
     }
+    // The rows: Return and the keypad's Enter; `conLento`, the keypad's Enter again with the
+    // window manager slow.
+    static void righe(bool conLento)
+    {
+        QTest::addColumn<QString>("invio");
+        QTest::addColumn<bool>("lento");
+        QTest::newRow("Return") << QStringLiteral("Return") << false;
+        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter") << false;
+        if (conLento) QTest::newRow("keypad Enter, window manager slow") << QStringLiteral("KP_Enter") << true;
+    }
     void foto(const QString &nome)
     {
         if (const QString f = prova_.foto(nome); !f.isEmpty()) qInfo("%s", qPrintable(f));
@@ -73,14 +83,7 @@ private slots:
     // "Lista" below it, the option of what to include, then "Procedi", "Chiudi". `lento`: the
     // window manager held from the Enter that closes the verification window until the
     // program counts the wizard active with its button focused, the keyboard still nowhere.
-    void procediEChiudi_data()
-    {
-        QTest::addColumn<QString>("invio");
-        QTest::addColumn<bool>("lento");
-        QTest::newRow("Return") << QStringLiteral("Return") << false;
-        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter") << false;
-        QTest::newRow("keypad Enter, window manager slow") << QStringLiteral("KP_Enter") << true;
-    }
+    void procediEChiudi_data() { righe(true); }
     void procediEChiudi()
     {
         QFETCH(QString, invio);
@@ -114,7 +117,9 @@ private slots:
         QVERIFY(attendi([&] { return p_->punto(QStringLiteral("pulsante Visualizza errori"), &errori); }));
         QVERIFY2(attendi([&] { return p_->stato().fuoco == QLatin1String("slxButton:slb1"); }), qPrintable(p_->stato().fuoco));
         Server &server = prova_.server();
-        auto lascia = qScopeGuard([&] { server.gestoreFermo(false); });
+        auto lascia = qScopeGuard([&] {
+            if (lento) server.gestoreFermo(false);
+        });
         if (lento) QVERIFY(server.gestoreFermo(true));
         QVERIFY(tasti({invio}));
         QVERIFY2(modale(QStringLiteral("expForm")), qPrintable(p_->stato().modale));
@@ -140,12 +145,7 @@ private slots:
 
     // The first step's "Chiudi" (the fourth Tab), with Return or the keypad's Enter: the
     // wizard closes, nothing else opens.
-    void chiudiAlPrimoPasso_data()
-    {
-        QTest::addColumn<QString>("invio");
-        QTest::newRow("Return") << QStringLiteral("Return");
-        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter");
-    }
+    void chiudiAlPrimoPasso_data() { righe(false); }
     void chiudiAlPrimoPasso()
     {
         QFETCH(QString, invio);
