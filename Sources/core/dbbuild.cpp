@@ -411,6 +411,7 @@ GiudizioSchema giudica(Connection &cn, const std::function<bool(const TabellaSch
     GiudizioSchema g;
     // A structure that could not be read (in use, damaged) is no structure short of tables.
     const QList<TabellaSchema> presenti = tabelleDi(cn, &g.errore);
+    g.esecuzioni = 1 + int(presenti.size());
     if (g.errore.isError()) return g;
     const QHash<QString, ColonneDelFile> suoi = colonneDi(presenti);
     QList<TabellaSchema> richieste;
@@ -465,6 +466,7 @@ QStringList colonneMancanti(const QString &tabella, const QStringList &presenti,
 GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella)
 {
     GiudizioSchema g;
+    g.esecuzioni = 2;
     Recordset info;
     if (!info.open(cn, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Value(tabella)})) {
         g.errore = info.lastError();

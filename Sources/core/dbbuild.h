@@ -58,6 +58,9 @@ struct GiudizioSchema {
     // It holds none of the tables judged: a file of another program, whose list of what
     // it lacks says nothing worth reading.
     bool estraneo = false;
+    // The statements the judge executed on the connection: its own, and the one SQLite runs
+    // to read each table's columns (pragma_table_info).
+    int esecuzioni = 0;
     bool letto() const { return !errore.isError(); }
     bool completo() const { return letto() && mancano.isEmpty(); }
     // What a reader of the file `percorso` meets: the error of the reading, or what the file

@@ -297,7 +297,8 @@ void registraFinestreCore()
     });
     modalClass::setOpener(modalClass::Dialog::Registra, [](modalClass &mc) {
         Registra r(mainForm::instance());
-        eseguiModale(&r);
+        // A window that could not read what it shows (told as it was made) is not shown.
+        if (r.apribile()) eseguiModale(&r);
         mc.Status = r.Status;
     });
     modalClass::setOpener(modalClass::Dialog::ImportAnag, [](modalClass &) { shellShowImportAnag(); });

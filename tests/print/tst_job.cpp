@@ -2,6 +2,8 @@
 // deletion of older files, the viewer, the fonts and page-header objects, and what a
 // failure leaves behind (a message, no file, no viewer, the default pointer).
 #include <QtTest>
+#include "errinfo.h"
+#include "dbClass.h"
 #include <QGuiApplication>
 #include "printTest.h"
 #include "printSections.h"
@@ -260,11 +262,17 @@ private slots:
         QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), QStringLiteral("11")), EsitoStampa::Fallita);
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes().first();
-        QVERIFY2(b.text.startsWith(QStringLiteral("Errore durante la stampa:\r")), qPrintable(b.text));
-        QVERIFY(b.text.size() > 27);
+        if (tipo == 2) {
+            // A table the file lacks: the box of a file short of a part of the schema.
+            QCOMPARE(b.text, erroreStrutturaMancante(db->qubCnn.path(), QStringLiteral("manca la tabella SaAut")).message);
+            QCOMPARE(b.title, titoloArchivioIncompleto());
+        } else {
+            QVERIFY2(b.text.startsWith(QStringLiteral("Errore durante la stampa:\r")), qPrintable(b.text));
+            QVERIFY(b.text.size() > 27);
+            QCOMPARE(b.title, QStringLiteral("Stampa dichiarazioni"));
+        }
         if (tipo == 0) QVERIFY(b.text.endsWith(QStringLiteral("guasto di prova")));
         if (tipo == 1) QVERIFY(b.text.contains(QStringLiteral("spazio su disco esaurito")));
-        QCOMPARE(b.title, QStringLiteral("Stampa dichiarazioni"));
         QCOMPARE(b.icon, vbCritical);
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY2(s.pdf().isEmpty(), qPrintable(s.pdf().join(',')));
