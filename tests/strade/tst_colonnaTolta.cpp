@@ -1,7 +1,9 @@
 // A column a window reads, dropped by another program while the program runs (a table of
 // columns, one of each window that reads it: the RIF sheet's SezRif, SA1's SezAnag, SA-AUT's
-// SaAut, an RT module's ModRif, the register of firms' Ditte, and the sheets with code grids,
-// which write their rows by statements of their own: AUT's SezVfu, TRA's SezRaee, IMB's SezImb):
+// SaAut, an RT module's ModRif, an MG module's rows in RecRif, the register of firms' Ditte,
+// the registration's Setup, the list of exports' expTab, and the sheets with code grids,
+// which write their rows by statements of their own: AUT's SezVfu, TRA's and CR's SezRaee
+// (CR's on a category without a sheet yet), IMB's SezImb):
 // - before the window opens: the window opened as the user opens it says so in one box,
 //   titled "Archivio incompleto", naming the file, the column and its table and the way on,
 //   and does not open; opened again, the same;
@@ -24,7 +26,13 @@ class TestColonnaTolta : public QObject {
     QTemporaryDir dir;
     QList<Famiglia> famiglie;
 
-    Famiglia *famiglia(const QString &finestra) { return famigliaDi(famiglie, finestra); }
+    // The family of a window; the list of exports is the register's family's, which opens it
+    // though its sweeps walk no list.
+    Famiglia *famiglia(const QString &finestra)
+    {
+        if (Famiglia *f = famigliaDi(famiglie, finestra)) return f;
+        return finestra == QLatin1String("esportazioni") ? famigliaDi(famiglie, QStringLiteral("SA1")) : nullptr;
+    }
     // Another program drops the column.
     static bool togli(const QString &db, const QString &tabella, const QString &colonna)
     {
@@ -48,20 +56,30 @@ private slots:
         QTest::addColumn<QString>("tabella");
         QTest::addColumn<QString>("colonna");
         QTest::addColumn<bool>("aperta");   // dropped while the window is open
+        // A window whose column is no field of its own (an option, a grid's column, a list)
+        // is tried before it opens alone.
+        enum Quando { Prima = 1, Aperta = 2, Entrambe = 3 };
         const struct {
             const char *finestra, *tabella, *colonna;
-        } righe[] = {{"RIF", "SezRif", "qtaTras"},
-                     {"SA1", "SezAnag", "slVia"},
-                     {"SA-AUT", "SaAut", "suEstremi"},
-                     {"RT", "ModRif", "ragSoc"},
-                     {"ditte", "Ditte", "prefTel"},
-                     {"AUT", "SezVfu", "qtaTerzi"},
-                     {"TRA", "SezRaee", "srQta"},
-                     {"IMB", "SezImb", "qtaTerzi"}};
+            Quando quando;
+        } righe[] = {{"RIF", "SezRif", "qtaTras", Entrambe},
+                     {"SA1", "SezAnag", "slVia", Entrambe},
+                     {"SA-AUT", "SaAut", "suEstremi", Entrambe},
+                     {"RT", "ModRif", "ragSoc", Entrambe},
+                     {"MG", "RecRif", "Posizione", Prima},
+                     {"ditte", "Ditte", "prefTel", Entrambe},
+                     {"registrazione", "Setup", "email", Entrambe},
+                     {"esportazioni", "expTab", "expDic", Prima},
+                     {"AUT", "SezVfu", "qtaTerzi", Entrambe},
+                     {"TRA", "SezRaee", "srQta", Entrambe},
+                     {"CR", "SezRaee", "srUL", Prima},
+                     {"CR", "SezRaee", "qtaGiac", Entrambe},
+                     {"IMB", "SezImb", "qtaTerzi", Entrambe}};
         for (const auto &r : righe)
             for (const bool aperta : {false, true})
-                QTest::addRow("%s, %s.%s, %s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla")
-                    << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta;
+                if (r.quando & (aperta ? Aperta : Prima))
+                    QTest::addRow("%s, %s.%s, %s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla")
+                        << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta;
     }
     void colonnaTolta()
     {
