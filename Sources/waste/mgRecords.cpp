@@ -1,6 +1,5 @@
 #include "mgRecords.h"
 #include "regoleFinestre.h"
-#include "dbbuild.h"
 
 // ------------------------------------------------------------------- table set
 
@@ -144,13 +143,6 @@ mgEsitoSalvataggio salvaMG(Connection &cn, const mgTabelle &t, qint64 idModulo, 
     Transaction tr(cn);
     if (!tr.active()) {
         esito.errore = erroreDi(cn, QStringLiteral("Transazione non avviata."));
-        return esito;
-    }
-    // The module's table and its rows' table, each with every column of the program of the
-    // type it writes, judged inside the transaction that stores: a column another program
-    // dropped or retyped is told with its table, nothing stored.
-    if (const DbError e = erroreDelleTabelle(cn, {t.tabellaModulo, t.righe.tabella}); e.isError()) {
-        esito.errore = e;
         return esito;
     }
     QList<QPair<QString, Value>> colonne = colonneMG(t, v);

@@ -18,6 +18,7 @@
 #include "errinfo.h"
 #include "mainForm.h"
 #include "slxForm.h"
+#include "altroStrumento.h"
 
 using namespace strade;
 
@@ -33,11 +34,15 @@ class TestColonnaTolta : public QObject {
         if (Famiglia *f = famigliaDi(famiglie, finestra)) return f;
         return finestra == QLatin1String("esportazioni") ? famigliaDi(famiglie, QStringLiteral("SA1")) : nullptr;
     }
-    // Another program drops the column.
+    // Another program drops the column, or declares it of another type ("qtaProd:TEXT").
     static bool togli(const QString &db, const QString &tabella, const QString &colonna)
     {
-        Connection altro;
-        return altro.open(db, false) && altro.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabella, colonna));
+        QString perche;
+        const bool ok = colonna.contains(QLatin1Char(':'))
+                            ? altroStrumento::ritipaColonna(db, tabella, colonna.section(':', 0, 0), colonna.section(':', 1), &perche)
+                            : altroStrumento::togliColonna(db, tabella, colonna, &perche);
+        if (!ok) qWarning("%s", qPrintable(perche));
+        return ok;
     }
 
 private slots:
@@ -56,17 +61,21 @@ private slots:
         QTest::addColumn<QString>("tabella");
         QTest::addColumn<QString>("colonna");
         QTest::addColumn<bool>("aperta");   // dropped while the window is open
+        QTest::addColumn<QString>("campo");  // the column of the field typed over then
         // A window whose column is no field of its own (an option, a grid's column, a list)
         // is tried before it opens alone.
         enum Quando { Prima = 1, Aperta = 2, Entrambe = 3 };
+        // `campo`: the field typed over while the window is open, when the column is none of
+        // its fields (the MG module's operations, in rows of a table of their own).
         const struct {
             const char *finestra, *tabella, *colonna;
             Quando quando;
+            const char *campo = nullptr;
         } righe[] = {{"RIF", "SezRif", "qtaTras", Entrambe},
                      {"SA1", "SezAnag", "slVia", Entrambe},
                      {"SA-AUT", "SaAut", "suEstremi", Entrambe},
                      {"RT", "ModRif", "ragSoc", Entrambe},
-                     {"MG", "RecRif", "Posizione", Prima},
+                     {"MG", "RecRif", "Posizione", Entrambe, "qtaMod"},
                      {"ditte", "Ditte", "prefTel", Entrambe},
                      {"registrazione", "Setup", "email", Entrambe},
                      {"esportazioni", "expTab", "expDic", Prima},
@@ -74,12 +83,19 @@ private slots:
                      {"TRA", "SezRaee", "srQta", Entrambe},
                      {"CR", "SezRaee", "srUL", Prima},
                      {"CR", "SezRaee", "qtaGiac", Entrambe},
-                     {"IMB", "SezImb", "qtaTerzi", Entrambe}};
+                     {"IMB", "SezImb", "qtaTerzi", Entrambe},
+                     // Declared of another type by another tool (a quantity, a date, a Yes/No):
+                     // the window does not open, never storing the text typed.
+                     {"RIF", "SezRif", "qtaProd:TEXT", Prima},
+                     {"SA1", "SezAnag", "saDataComp:TEXT", Prima},
+                     {"SA-AUT", "SaAut", "suRinnovo:BOOLEAN", Prima},
+                     {"TRA", "SezRaee", "srQta:VARCHAR(20)", Prima}};
         for (const auto &r : righe)
             for (const bool aperta : {false, true})
                 if (r.quando & (aperta ? Aperta : Prima))
                     QTest::addRow("%s, %s.%s, %s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla")
-                        << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta;
+                        << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta
+                        << QString::fromLatin1(r.campo ? r.campo : r.colonna);
     }
     void colonnaTolta()
     {
@@ -87,14 +103,27 @@ private slots:
         QFETCH(QString, tabella);
         QFETCH(QString, colonna);
         QFETCH(bool, aperta);
+        QFETCH(QString, campo);
         Famiglia *fam = famiglia(finestra);
         QVERIFY(fam);
         const Programma &p = fam->programma;
         const Finestra f = fam->finestra(finestra);
         QVERIFY(nuovoCaso(p));
-        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca la colonna %2 della tabella %3. "
+        // A column declared of another type is named with the type the program writes and
+        // the one declared.
+        QString manca = QStringLiteral("la colonna %1 della tabella %2").arg(colonna.section(':', 0, 0), tabella);
+        if (colonna.contains(QLatin1Char(':'))) {
+            Connection cn;
+            QVERIFY(cn.open(p.db, true));
+            const QString era = cn.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                                          {Value(tabella), Value(colonna.section(':', 0, 0))})
+                                    .toString();
+            QVERIFY(!era.isEmpty());
+            manca += QStringLiteral(" di tipo %1 (nel file è dichiarata %2)").arg(era, colonna.section(':', 1));
+        }
+        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. "
                                              "Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").")
-                                  .arg(QDir::toNativeSeparators(p.db), colonna, tabella);
+                                  .arg(QDir::toNativeSeparators(p.db), manca);
         // Every box the window shows, answered as the user would (its save's own questions
         // "Sì"), noted.
         ScriptedMessages sm;
@@ -132,8 +161,8 @@ private slots:
             // The field of the column, found by the window's census.
             Controllo c;
             for (const Controllo &x : censisci(w, f.escludi, f.colonna))
-                if (x.scrittura.nome.compare(colonna, Qt::CaseInsensitive) == 0) c = x;
-            QVERIFY2(c.w, qPrintable(colonna));
+                if (x.scrittura.nome.compare(campo, Qt::CaseInsensitive) == 0) c = x;
+            QVERIFY2(c.w, qPrintable(campo));
             box.clear();
             QVERIFY(togli(p.db, tabella, colonna));
             const Fotografia prima = fotografa(p.db);
