@@ -405,24 +405,6 @@ const QStringList &tabelleAnnoPrecedente()
     return t;
 }
 
-// The judge of the tables of the schema `richieste` against what the file holds now.
-GiudizioSchema giudica(Connection &cn, const std::function<bool(const TabellaSchema &)> &richiesta, bool conColonne)
-{
-    GiudizioSchema g;
-    // A structure that could not be read (in use, damaged) is no structure short of tables.
-    const QList<TabellaSchema> presenti = tabelleDi(cn, &g.errore);
-    g.esecuzioni = 1 + int(presenti.size());
-    if (g.errore.isError()) return g;
-    const QHash<QString, ColonneDelFile> suoi = colonneDi(presenti);
-    QList<TabellaSchema> richieste;
-    for (const TabellaSchema &ts : tabelleSchema())
-        if (richiesta(ts)) richieste << ts;
-    g.mancano = mancanoDi(suoi, richieste, conColonne);
-    g.estraneo = !richieste.isEmpty() && std::all_of(richieste.cbegin(), richieste.cend(), [&](const TabellaSchema &t) {
-        return !suoi.contains(t.nome.toLower());
-    });
-    return g;
-}
 } // namespace
 
 DbError GiudizioSchema::comeErrore(const QString &percorso) const
@@ -434,15 +416,40 @@ DbError GiudizioSchema::comeErrore(const QString &percorso) const
 
 GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio)
 {
-    return giudica(cn, [archivio](const TabellaSchema &ts) {
-        return archivio == Archivio::Corrente || tabelleAnnoPrecedente().contains(ts.nome.toLower());
-    }, archivio == Archivio::Corrente);
+    GiudizioSchema g;
+    // A structure that could not be read (in use, damaged) is no structure short of tables.
+    const QList<TabellaSchema> presenti = tabelleDi(cn, &g.errore);
+    g.esecuzioni = 1 + int(presenti.size());
+    if (g.errore.isError()) return g;
+    const QHash<QString, ColonneDelFile> suoi = colonneDi(presenti);
+    QList<TabellaSchema> richieste;
+    for (const TabellaSchema &ts : tabelleSchema())
+        if (archivio == Archivio::Corrente || tabelleAnnoPrecedente().contains(ts.nome.toLower())) richieste << ts;
+    g.mancano = mancanoDi(suoi, richieste, archivio == Archivio::Corrente);
+    g.estraneo = !richieste.isEmpty() && std::all_of(richieste.cbegin(), richieste.cend(), [&](const TabellaSchema &t) {
+        return !suoi.contains(t.nome.toLower());
+    });
+    return g;
 }
 
 GiudizioSchema giudicaTabelle(Connection &cn, const QStringList &tabelle)
 {
-    GiudizioSchema g = giudica(cn, [&tabelle](const TabellaSchema &ts) { return tabelle.contains(ts.nome, Qt::CaseInsensitive); }, true);
-    g.estraneo = false;
+    // Each table read alone (a window's few tables: two statements each, never the whole
+    // file's).
+    GiudizioSchema g;
+    QStringList giudicate;
+    for (const QString &t : tabelle) {
+        if (giudicate.contains(t, Qt::CaseInsensitive)) continue;
+        giudicate << t;
+        const GiudizioSchema una = giudicaTabella(cn, t);
+        g.esecuzioni += una.esecuzioni;
+        if (!una.letto()) {
+            g.errore = una.errore;
+            g.mancano.clear();
+            return g;
+        }
+        g.mancano << una.mancano;
+    }
     return g;
 }
 

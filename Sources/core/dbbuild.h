@@ -70,8 +70,9 @@ struct GiudizioSchema {
     DbError comeErrore(const QString &percorso) const;
 };
 GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio);
-// The same for the tables `tabelle` of the schema alone (any case), each with every column,
-// as a reader of them judges them when it reads (a table the schema does not hold: nothing).
+// The same for the tables `tabelle` of the schema alone (any case; each once, in their order),
+// each with every column, as a reader of them judges them when it reads (a table the schema
+// does not hold: nothing).
 GiudizioSchema giudicaTabelle(Connection &cn, const QStringList &tabelle);
 // The same for one table, as a window reads it: what the table `tabella` of the file lacks of
 // its columns in the program's schema (the table itself when it is not there); nothing for a
