@@ -509,11 +509,3 @@ QString elencoMancanti(const QStringList &mancano)
                                         : QStringLiteral(" e ") + primi.last();
     return QStringLiteral("mancano ") + elenco;
 }
-
-bool senzaTabelleDelloSchema(const QStringList &mancano)
-{
-    const QList<TabellaSchema> &schema = tabelleSchema();
-    return !schema.isEmpty() && std::all_of(schema.cbegin(), schema.cend(), [&](const TabellaSchema &t) {
-        return mancano.contains(QStringLiteral("la tabella %1").arg(t.nome));
-    });
-}

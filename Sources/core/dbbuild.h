@@ -49,11 +49,12 @@ struct GiudizioSchema {
     DbError errore;
     // What the file lacks, in the schema's order: "la tabella T" for a missing table, "la
     // colonna C della tabella T" for a missing column (more are allowed), and "la colonna C
-    // della tabella T di tipo X (nel file è dichiarata Y)" for a column whose declared type
-    // does not keep what the program writes there: another affinity in SQLite's rules (a
-    // quantity declared TEXT would store the text typed), or another kind of value as the
-    // program reads and binds it (columnKindFromDecl: a quantity, a date, a Yes/No, an
-    // integer, a text). Such a column is none the program knows.
+    // della tabella T di tipo X (nel file è dichiarata Y)" ("nel file è senza tipo") for a
+    // column whose declared type does not keep what the program writes there: another
+    // affinity in SQLite's rules (a quantity declared TEXT would store the text typed), or
+    // another kind of value as the program reads and binds it (columnKindFromDecl: a
+    // quantity, a date, a Yes/No, an integer, a text). Such a column is none the program
+    // knows.
     QStringList mancano;
     // It holds none of the tables judged: a file of another program, whose list of what
     // it lacks says nothing worth reading.
@@ -97,6 +98,3 @@ QStringList colonneMancanti(const QString &tabella, const QStringList &presenti,
 // What `mancano` (a judge's list) names, as the end of a sentence: "manca la tabella T",
 // "mancano la tabella T e la colonna C della tabella U"; past the first ten, "e altre N".
 QString elencoMancanti(const QStringList &mancano);
-// `mancano` names every table of the program's schema: the file holds none of them (a
-// database of another program).
-bool senzaTabelleDelloSchema(const QStringList &mancano);
