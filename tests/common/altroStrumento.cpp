@@ -61,10 +61,15 @@ bool esito(bool ok, const Altro &a, QString *perche)
 }
 } // namespace
 
-bool togliColonna(const QString &db, const QString &tabella, const QString &colonna, QString *perche)
+bool esegui(const QString &db, const QString &sql, QString *perche)
 {
     Altro a(db);
-    return esito(a.esegui(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabella, colonna)), a, perche);
+    return esito(a.esegui(sql), a, perche);
+}
+
+bool togliColonna(const QString &db, const QString &tabella, const QString &colonna, QString *perche)
+{
+    return esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabella, colonna), perche);
 }
 
 bool ritipaColonna(const QString &db, const QString &tabella, const QString &colonna, const QString &tipo, QString *perche)

@@ -8,6 +8,8 @@
 
 namespace altroStrumento {
 
+// Any statements (`sql`, run whole); false, with the reason in `perche`, when refused.
+bool esegui(const QString &db, const QString &sql, QString *perche = nullptr);
 // ALTER TABLE `tabella` DROP COLUMN `colonna`; false, with the reason in `perche`, when it
 // was refused.
 bool togliColonna(const QString &db, const QString &tabella, const QString &colonna, QString *perche = nullptr);

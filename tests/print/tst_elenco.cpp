@@ -6,6 +6,8 @@
 #include "msgservice.h"
 #include "qubClass.h"
 #include "modMain.h"
+#include "altroStrumento.h"
+#include "errinfo.h"
 
 using namespace printtest;
 
@@ -149,6 +151,29 @@ private slots:
             QCOMPARE(cciaaDaStampare(0, QString()), 0);
             QVERIFY(msgs.boxes().isEmpty());
         }
+    }
+
+    // A column the list reads dropped by another tool: one box, titled "Archivio
+    // incompleto", names the file, the column with its table and the way on; no file, the
+    // old list kept.
+    void colonnaTolta()
+    {
+        Sessione s;
+        dichiarazione();
+        scriviFile(s.percorso(QStringLiteral("qub_2026_lst_old.pdf")));
+        QString perche;
+        QVERIFY2(altroStrumento::togliColonna(s.dbPath, QStringLiteral("SezAnag"), QStringLiteral("via"), &perche), qPrintable(perche));
+        ScriptedMessages msgs;
+        QCOMPARE(stampaElenco(0), EsitoStampa::Fallita);
+        QStringList visti;
+        for (const MsgRecord &b : msgs.boxes()) visti << b.title + QStringLiteral(": ") + b.text;
+        QCOMPARE(visti, QStringList{titoloArchivioIncompleto() + QStringLiteral(": ")
+                                    + QStringLiteral("Il file %1 non è un archivio completo del programma: manca la colonna via della "
+                                                     "tabella SezAnag. Collegare un archivio completo (menu \"Utilità\", \"Collega "
+                                                     "archivi\").")
+                                          .arg(QDir::toNativeSeparators(s.dbPath))});
+        QCOMPARE(s.pdf(), QStringList{QStringLiteral("qub_2026_lst_old.pdf")});
+        QVERIFY(s.aperti.isEmpty());
     }
 
     // No declaration: the message, no file, the old list kept.

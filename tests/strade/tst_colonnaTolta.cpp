@@ -62,15 +62,19 @@ private slots:
         QTest::addColumn<QString>("colonna");
         QTest::addColumn<bool>("aperta");   // dropped while the window is open
         QTest::addColumn<QString>("campo");  // the column of the field typed over then
+        QTest::addColumn<QString>("prima");  // what another tool did first
         // A window whose column is no field of its own (an option, a grid's column, a list)
         // is tried before it opens alone.
         enum Quando { Prima = 1, Aperta = 2, Entrambe = 3 };
         // `campo`: the field typed over while the window is open, when the column is none of
-        // its fields (the MG module's operations, in rows of a table of their own).
+        // its fields (the MG module's operations, in rows of a table of their own). `prima`:
+        // what the other tool did before (the CR sheets deleted: the window opens on a
+        // category without a sheet).
         const struct {
             const char *finestra, *tabella, *colonna;
             Quando quando;
             const char *campo = nullptr;
+            const char *prima = nullptr;
         } righe[] = {{"RIF", "SezRif", "qtaTras", Entrambe},
                      {"SA1", "SezAnag", "slVia", Entrambe},
                      {"SA-AUT", "SaAut", "suEstremi", Entrambe},
@@ -81,7 +85,7 @@ private slots:
                      {"esportazioni", "expTab", "expDic", Prima},
                      {"AUT", "SezVfu", "qtaTerzi", Entrambe},
                      {"TRA", "SezRaee", "srQta", Entrambe},
-                     {"CR", "SezRaee", "srUL", Prima},
+                     {"CR", "SezRaee", "srUL", Prima, nullptr, "DELETE FROM SezRaee WHERE srTipo = 2"},
                      {"CR", "SezRaee", "qtaGiac", Entrambe},
                      {"IMB", "SezImb", "qtaTerzi", Entrambe},
                      // Declared of another type by another tool (a quantity, a date, a Yes/No):
@@ -93,9 +97,10 @@ private slots:
         for (const auto &r : righe)
             for (const bool aperta : {false, true})
                 if (r.quando & (aperta ? Aperta : Prima))
-                    QTest::addRow("%s, %s.%s, %s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla")
+                    QTest::addRow("%s, %s.%s, %s%s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla",
+                                  r.prima ? ", senza scheda" : "")
                         << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta
-                        << QString::fromLatin1(r.campo ? r.campo : r.colonna);
+                        << QString::fromLatin1(r.campo ? r.campo : r.colonna) << QString::fromLatin1(r.prima);
     }
     void colonnaTolta()
     {
@@ -104,11 +109,16 @@ private slots:
         QFETCH(QString, colonna);
         QFETCH(bool, aperta);
         QFETCH(QString, campo);
+        QFETCH(QString, prima);
         Famiglia *fam = famiglia(finestra);
         QVERIFY(fam);
         const Programma &p = fam->programma;
         const Finestra f = fam->finestra(finestra);
         QVERIFY(nuovoCaso(p));
+        if (!prima.isEmpty()) {
+            QString perche;
+            QVERIFY2(altroStrumento::esegui(p.db, prima, &perche), qPrintable(perche));
+        }
         // A column declared of another type is named with the type the program writes and
         // the one declared.
         QString manca = QStringLiteral("la colonna %1 della tabella %2").arg(colonna.section(':', 0, 0), tabella);
