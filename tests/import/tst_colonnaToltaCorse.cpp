@@ -12,6 +12,7 @@
 #include "Importa.h"
 #include "Verifica.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "appMain.h"
 #include "appfolder.h"
 #include "errinfo.h"
@@ -229,12 +230,8 @@ private slots:
         QVERIFY2(tolta, qPrintable(perche));
         QVERIFY(finita);
 
-        const QString frase = QStringLiteral("Il file %1 non è un archivio completo del programma: %2. Collegare un archivio completo "
-                                             "(menu \"Utilità\", \"Collega archivi\").")
-                                  .arg(QDir::toNativeSeparators(p.path), QStringLiteral("manca ") + manca);
-        QStringList visti;
-        for (const MsgRecord &b : msgs.boxes()) visti << b.title + QStringLiteral(": ") + b.text;
-        QCOMPARE(visti, QStringList{titoloArchivioIncompleto() + QStringLiteral(": ") + frase});
+        const QString frase = archivioIncompleto::frase(p.path, {manca});
+        QCOMPARE(archivioIncompleto::boxVisti(), QStringList{archivioIncompleto::box(p.path, {manca})});
 
         // Nothing reported as done.
         switch (c) {

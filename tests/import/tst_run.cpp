@@ -10,6 +10,7 @@
 #include "tracciato.h"
 #include "giudice.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include <sqlite3.h>
 
 using namespace importa;
@@ -325,11 +326,10 @@ private slots:
         QCOMPARE(e.importate, 1);
         QCOMPARE(e.rigaErrore, aa2);
         QVERIFY(strutturaMancante(e.errore));
-        QCOMPARE(e.messaggio, QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un archivio "
-                                             "completo (menu \"Utilità\", \"Collega archivi\").\rUna dichiarazione importata prima "
-                                             "dell'errore; quella iniziata alla riga n. %3 e le successive non sono state importate.")
-                                  .arg(QDir::toNativeSeparators(db2), manca)
-                                  .arg(aa2));
+        QCOMPARE(e.messaggio, archivioIncompleto::frase(db2, {manca})
+                                  + QStringLiteral("\rUna dichiarazione importata prima dell'errore; quella iniziata alla riga "
+                                                   "n. %1 e le successive non sono state importate.")
+                                        .arg(aa2));
         QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 1);
         QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezRic"), 1);
     }

@@ -19,6 +19,7 @@
 #include "sqldb.h"
 #include "fixture.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "errinfo.h"
 #include "inifile.h"
 #include "localeinfo.h"
@@ -242,13 +243,8 @@ private slots:
         rispondiLista(id);
         ScriptedMessages msgs;
         QTest::mouseClick(d.slb[0], Qt::LeftButton, {}, QPoint(d.slb[0]->width() / 2, d.slb[0]->height() / 2));
-        QStringList visti;
-        for (const MsgRecord &b : msgs.boxes()) visti << b.title + QStringLiteral(": ") + b.text;
-        QCOMPARE(visti, QStringList{titoloArchivioIncompleto() + QStringLiteral(": ")
-                                    + QStringLiteral("Il file %1 non è un archivio completo del programma: manca la colonna msQta05 "
-                                                     "della tabella SezAnag. Collegare un archivio completo (menu \"Utilità\", "
-                                                     "\"Collega archivi\").")
-                                          .arg(QDir::toNativeSeparators(s.dbPath))});
+        QCOMPARE(archivioIncompleto::boxVisti(),
+                 QStringList{archivioIncompleto::box(s.dbPath, {QStringLiteral("la colonna msQta05 della tabella SezAnag")})});
         QVERIFY(!d.slb[1]->isEnabled());
         for (slxText *t : d.slt) QVERIFY(t->Text().isEmpty());
         QVERIFY(s.aperti.isEmpty());

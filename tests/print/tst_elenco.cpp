@@ -7,6 +7,7 @@
 #include "qubClass.h"
 #include "modMain.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "errinfo.h"
 
 using namespace printtest;
@@ -165,13 +166,7 @@ private slots:
         QVERIFY2(altroStrumento::togliColonna(s.dbPath, QStringLiteral("SezAnag"), QStringLiteral("via"), &perche), qPrintable(perche));
         ScriptedMessages msgs;
         QCOMPARE(stampaElenco(0), EsitoStampa::Fallita);
-        QStringList visti;
-        for (const MsgRecord &b : msgs.boxes()) visti << b.title + QStringLiteral(": ") + b.text;
-        QCOMPARE(visti, QStringList{titoloArchivioIncompleto() + QStringLiteral(": ")
-                                    + QStringLiteral("Il file %1 non è un archivio completo del programma: manca la colonna via della "
-                                                     "tabella SezAnag. Collegare un archivio completo (menu \"Utilità\", \"Collega "
-                                                     "archivi\").")
-                                          .arg(QDir::toNativeSeparators(s.dbPath))});
+        QCOMPARE(archivioIncompleto::boxVisti(), QStringList{archivioIncompleto::box(s.dbPath, {QStringLiteral("la colonna via della tabella SezAnag")})});
         QCOMPARE(s.pdf(), QStringList{QStringLiteral("qub_2026_lst_old.pdf")});
         QVERIFY(s.aperti.isEmpty());
     }

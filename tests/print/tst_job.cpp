@@ -4,6 +4,7 @@
 #include <QtTest>
 #include "errinfo.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "dbClass.h"
 #include <QGuiApplication>
 #include "printTest.h"
@@ -267,12 +268,7 @@ private slots:
                  qPrintable(perche));
         ScriptedMessages msgs;
         QCOMPARE(stampaDichiarazione(id, QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("111111111111")), EsitoStampa::Fallita);
-        QStringList visti;
-        for (const MsgRecord &b : msgs.boxes()) visti << b.title + QStringLiteral(": ") + b.text;
-        QCOMPARE(visti, QStringList{titoloArchivioIncompleto() + QStringLiteral(": ")
-                                    + QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un "
-                                                     "archivio completo (menu \"Utilità\", \"Collega archivi\").")
-                                          .arg(QDir::toNativeSeparators(s.dbPath), manca)});
+        QCOMPARE(archivioIncompleto::boxVisti(), QStringList{archivioIncompleto::box(s.dbPath, {manca})});
         QVERIFY2(s.pdf().isEmpty(), qPrintable(s.pdf().join(',')));
         QVERIFY(s.aperti.isEmpty());
     }

@@ -9,6 +9,7 @@
 #include "shellTest.h"
 #include "fixture.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "linking.h"
 #include "Connetti.h"
 #include "mainForm.h"
@@ -87,11 +88,7 @@ QString incompleto(const QString &dir, const QString &name, const QStringList &s
 // then the one sentence of a file short of a part of the schema.
 QString testoIncompleto(const QString &path, const QStringList &mancano)
 {
-    QString elenco = mancano.last();
-    if (mancano.size() > 1) elenco = QStringList(mancano.mid(0, mancano.size() - 1)).join(", ") + " e " + elenco;
-    return QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026.\rIl file %1 non è un archivio completo del "
-                          "programma: %2 %3. Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").")
-        .arg(QDir::toNativeSeparators(path), mancano.size() == 1 ? "manca" : "mancano", elenco);
+    return QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026.\r") + archivioIncompleto::frase(path, mancano);
 }
 // The rows of the files short of a part of the program's schema: a table each window of a
 // family reads, a column, two at once.

@@ -12,6 +12,7 @@
 #include "shellTest.h"
 #include "fixture.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "errinfo.h"
 #include "registration.h"
 #include "Registra.h"
@@ -431,12 +432,7 @@ private slots:
         QVERIFY(vuota);
         QVERIFY(spento);
         QVERIFY(chiusa);
-        QStringList visti;
-        for (const MsgRecord &b : msgs.boxes()) visti << b.title + QStringLiteral(": ") + b.text;
-        QCOMPARE(visti, QStringList{titoloArchivioIncompleto() + QStringLiteral(": ")
-                                    + QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un "
-                                                     "archivio completo (menu \"Utilità\", \"Collega archivi\").")
-                                          .arg(QDir::toNativeSeparators(old), manca)});
+        QCOMPARE(archivioIncompleto::boxVisti(), QStringList{archivioIncompleto::box(old, {manca})});
         QCOMPARE(db->qubCnn.scalar("SELECT count(*) FROM Setup").toLong(), 0);
         QVERIFY(qub->Utente.isEmpty());
     }

@@ -17,6 +17,7 @@
 #include "shellTest.h"
 #include "fixture.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "appMain.h"
 #include "mainForm.h"
 #include "Logo.h"
@@ -386,11 +387,12 @@ private slots:
     void databaseWithoutProgramTablesFallsBackToLinking_data()
     {
         QTest::addColumn<QStringList>("dropped");   // "T" a table, "T.c" a column
-        QTest::addColumn<QString>("manca");         // what the box names; "" none
+        QTest::addColumn<QStringList>("mancano");   // what the box names; none for another program's file
         for (const char *t : {"Setup", "Province", "Comuni", "SezImb", "ModImb", "ModVfu", "ModRif", "ModRaee", "ModInt"})
-            QTest::newRow(t) << QStringList{QString::fromLatin1(t)} << QStringLiteral("manca la tabella %1").arg(QLatin1String(t));
-        QTest::newRow("a column") << QStringList{"ModRaee.qtaMod"} << "manca la colonna qtaMod della tabella ModRaee";
-        QTest::newRow("two") << QStringList{"ModInt", "SezRif.qtaProd"} << "mancano la colonna qtaProd della tabella SezRif e la tabella ModInt";
+            QTest::newRow(t) << QStringList{QString::fromLatin1(t)} << QStringList{QStringLiteral("la tabella %1").arg(QLatin1String(t))};
+        QTest::newRow("a column") << QStringList{"ModRaee.qtaMod"} << QStringList{"la colonna qtaMod della tabella ModRaee"};
+        QTest::newRow("two") << QStringList{"ModInt", "SezRif.qtaProd"}
+                             << QStringList{"la colonna qtaProd della tabella SezRif", "la tabella ModInt"};
         // A column another tool declared of another type (its migration), told as a column the
         // file lacks: a quantity, a date, a Yes/No, an integer, a text.
         const struct {
@@ -403,16 +405,16 @@ private slots:
             const QString c = QString::fromLatin1(r.colonna), tipo = QString::fromLatin1(r.tipo);
             QTest::addRow("%s declared %s", r.colonna, *r.tipo ? r.tipo : "without a type")
                 << QStringList{c + QLatin1Char(':') + tipo}
-                << QStringLiteral("manca la colonna %1 della tabella %2 di tipo %3 (nel file è %4)")
-                       .arg(c.section('.', 1), c.section('.', 0, 0), QString::fromLatin1(r.era),
-                            tipo.isEmpty() ? QStringLiteral("senza tipo") : QStringLiteral("dichiarata ") + tipo);
+                << QStringList{QStringLiteral("la colonna %1 della tabella %2 di tipo %3 (nel file è %4)")
+                                   .arg(c.section('.', 1), c.section('.', 0, 0), QString::fromLatin1(r.era),
+                                        tipo.isEmpty() ? QStringLiteral("senza tipo") : QStringLiteral("dichiarata ") + tipo)};
         }
-        QTest::newRow("another program's database") << QStringList{"*"} << QString();
+        QTest::newRow("another program's database") << QStringList{"*"} << QStringList();
     }
     void databaseWithoutProgramTablesFallsBackToLinking()
     {
         QFETCH(QStringList, dropped);
-        QFETCH(QString, manca);
+        QFETCH(QStringList, mancano);
         QTemporaryDir dir;
         const QString path = fixture::makeDb(dir.path());
         {
@@ -444,10 +446,7 @@ private slots:
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].title, QString("Connessione database QUB"));
         QString testo("Attenzione, il file selezionato non è un database QUB 2026.");
-        if (!manca.isEmpty())
-            testo += QStringLiteral("\rIl file %1 non è un archivio completo del programma: %2. Collegare un archivio completo (menu "
-                                    "\"Utilità\", \"Collega archivi\").")
-                         .arg(QDir::toNativeSeparators(path), manca);
+        if (!mancano.isEmpty()) testo += QLatin1Char('\r') + archivioIncompleto::frase(path, mancano);
         QCOMPARE(msgs.boxes()[0].text, testo);
         QCOMPARE(shown, QStringList{"Collega archivi"});
         QVERIFY(!db->qubDbOpened());

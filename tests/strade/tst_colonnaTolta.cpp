@@ -19,6 +19,7 @@
 #include "mainForm.h"
 #include "slxForm.h"
 #include "altroStrumento.h"
+#include "archivioIncompleto.h"
 
 using namespace strade;
 
@@ -131,9 +132,7 @@ private slots:
             QVERIFY(!era.isEmpty());
             manca += QStringLiteral(" di tipo %1 (nel file è dichiarata %2)").arg(era, colonna.section(':', 1));
         }
-        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. "
-                                             "Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").")
-                                  .arg(QDir::toNativeSeparators(p.db), manca);
+        const QString unBoxAtteso = archivioIncompleto::box(p.db, {manca});
         // Every box the window shows, answered as the user would (its save's own questions
         // "Sì"), noted.
         ScriptedMessages sm;
@@ -147,7 +146,7 @@ private slots:
         const auto unBox = [&] {
             const QStringList visti = box;
             box.clear();
-            QVERIFY2(visti == QStringList{titoloArchivioIncompleto() + QStringLiteral(": ") + testo}, qPrintable(visti.join(" | ")));
+            QVERIFY2(visti == QStringList{unBoxAtteso}, qPrintable(visti.join(" | ")));
         };
 
         if (!aperta) {
