@@ -48,7 +48,7 @@ set(QUB_DURATE_PREVISTE
   formclose.tst_digitato 19  formclose.tst_digitatoCasi 38  formclose.tst_domandeNominate 7
   formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6  formclose.tst_navigatoreNuovo 2
   formclose.tst_unaChiusura 2  formclose.tst_uscitaConCodice 6
-  import.tst_campi 2  import.tst_caratteri 7  import.tst_concorrenti 58  import.tst_date 3  import.tst_dettagli 1
+  import.tst_campi 2  import.tst_caratteri 7  import.tst_colonnaToltaCorse 2  import.tst_concorrenti 58  import.tst_date 3  import.tst_dettagli 1
   import.tst_discordanti 5  import.tst_famiglie 4  import.tst_finestra 8  import.tst_giro 0
   import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_lettore 0
   import.tst_manuale 1  import.tst_rifiuti 5  import.tst_righeZero 4  import.tst_ritorno 28
@@ -89,9 +89,9 @@ set(QUB_DURATE_PREVISTE
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
   shell.tst_importditte 4  shell.tst_inUsoAvvio 34  shell.tst_inUsoImporta 1
   shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 39  shell.tst_mainmenu 2
-  shell.tst_nonScrivibile 1  shell.tst_registration 3  shell.tst_sessione 0  shell.tst_startup 8
+  shell.tst_nonScrivibile 1  shell.tst_registration 4  shell.tst_sessione 0  shell.tst_startup 8
   shell.tst_tastiShell 0
-  strade.tst_apriInUso 38  strade.tst_colonnaTolta 2  strade.tst_famiglie_moduliimb_annulla 8
+  strade.tst_apriInUso 38  strade.tst_colonnaTolta 7  strade.tst_famiglie_moduliimb_annulla 8
   strade.tst_famiglie_moduliimb_no 15  strade.tst_famiglie_moduliimb_si 22
   strade.tst_famiglie_moduliraee_no 27  strade.tst_famiglie_moduliraee_si 34
   strade.tst_famiglie_moduliveicoli_no 17  strade.tst_famiglie_moduliveicoli_si 22
