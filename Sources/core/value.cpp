@@ -138,17 +138,16 @@ QDateTime Value::toDateTime() const
 {
     if (type() == Type::Date) return std::get<QDateTime>(v_);
     if (type() == Type::Text) {
-        // A day as it is typed, or the day a stored date text names (with its time or
-        // not, or outside the program's days), as the one reading of a stored date reads it.
+        // A day as it is typed, or the day of the program a stored date text names (with
+        // its time or not), as the one reading of a stored date reads it.
         const QString s = std::get<QString>(v_).trimmed();
         const QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-        if (d.isValid()) return QDateTime(d, QTime(0, 0));
+        if (giornoDelProgramma(d)) return QDateTime(d, QTime(0, 0));
         const DataLetta letta = leggiData(QStringView(s));
         switch (letta.forma) {
         case FormaData::Giorno:
         case FormaData::GiornoEOra:
-        case FormaData::ConOra:
-        case FormaData::FuoriPeriodo: return QDateTime(letta.valore.date(), QTime(0, 0));
+        case FormaData::ConOra: return QDateTime(letta.valore.date(), QTime(0, 0));
         default: return QDateTime();
         }
     }
