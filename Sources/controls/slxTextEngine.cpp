@@ -775,15 +775,20 @@ bool slxTextEngine::numberKeyPress(int code)
     return false;
 }
 
+void slxTextEngine::formaDieci()
+{
+    // A date field always edits the ten-character form (a value held as stored may be
+    // longer or shorter).
+    if (text_.size() == 10) return;
+    QString t = text_.left(10);
+    while (t.size() < 10) t += emptyDateMask[t.size()];
+    text_ = t;
+}
+
 bool slxTextEngine::dateKeyPress(int code)
 {
     if (locked_) return false;
-    if (text_.size() != 10) {
-        // A date field always edits the ten-character form.
-        QString t = text_.left(10);
-        while (t.size() < 10) t += emptyDateMask[t.size()];
-        text_ = t;
-    }
+    formaDieci();
     int s = selStart_;
     int n = selLength_;
     if (code >= '0' && code <= '9') {
@@ -844,9 +849,7 @@ bool slxTextEngine::dateKeyDown(int keyCode)
     int s = selStart_;
     if (keyCode == vbKeyDelete) {
         if (locked_ || s >= 10) return true;
-        // A date field always edits the ten-character form (a value held as stored may be
-        // longer).
-        if (text_.size() > 10) text_ = text_.left(10);
+        formaDieci();
         int n = selLength_ == 0 ? 1 : selLength_;
         if (s == 2 || s == 5) { ++s; --n; }
         if (n > 0) {

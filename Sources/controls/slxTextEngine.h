@@ -235,6 +235,8 @@ private:
     void insertTyped(const QString &s);       // replaces the selection, honours the limit
     void afterTextChange();
     QString formatNumber(const QString &pattern) const;
+    // The text of a date field in its ten-character form, before a key edits it.
+    void formaDieci();
     bool dateKeyPress(int code);
     bool dateKeyDown(int keyCode);
     bool numberKeyPress(int code);
