@@ -205,6 +205,37 @@ private slots:
         const QString riletto = memorizzato(altro, QStringLiteral("SELECT %1 AS x FROM %2").arg(colonna, tabella));
         QCOMPARE(riletto, attesa == Vuoto ? QStringLiteral("null:") : stored);
     }
+
+    // A file whose date is a day of the calendar outside the program's days: the import's
+    // check refuses it, naming the line, the field and why; nothing is stored.
+    void giornoFuoriDalPeriodoNelFile()
+    {
+        const QString file = dir.filePath(QStringLiteral("fuori.000"));
+        const Uscita e = qubtool({"export", "--db", base, "--out", file, "--id", QString::number(sa)});
+        QVERIFY2(e.rc == 0, qPrintable(e.out + e.err));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> righe = f.readAll().split('\n');
+        f.close();
+        int aa = -1;
+        for (int i = 0; i < righe.size(); ++i)
+            if (righe[i].startsWith("AA")) aa = i;
+        QVERIFY(aa >= 0);
+        // The compilation date, 2026-02-01, the only one of the line.
+        const qsizetype at = righe[aa].indexOf("20260201");
+        QVERIFY(at > 0 && righe[aa].indexOf("20260201", at + 1) < 0);
+        righe[aa].replace(at, 8, "00991231");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(righe.join('\n'));
+        f.close();
+        const QString altro = et::makeDb(dir.path(), QStringLiteral("fuori.db"));
+        const Uscita i = qubtool({"import", "--db", altro, file});
+        QCOMPARE(i.rc, 1);
+        QVERIFY2(i.out.contains(QStringLiteral("trovato \"00991231\": è un giorno fuori dal periodo che il programma legge e scrive "
+                                               "(dal 01/01/0100 al 31/12/9999)")),
+                 qPrintable(i.out + i.err));
+        QCOMPARE(memorizzato(altro, QStringLiteral("SELECT count(*) AS x FROM SezAnag")), QStringLiteral("integer:0"));
+    }
 };
 
 QTEST_MAIN(TestDate)
