@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
-#include <QSet>
 #include <functional>
 #include <vector>
 #include "value.h"

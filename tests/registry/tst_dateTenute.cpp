@@ -79,6 +79,18 @@ QList<Altrui> valoriAltrui()
     };
 }
 
+// The rows of a sheet's test: each date column (with the index of its field) × each value.
+void righe(std::initializer_list<std::pair<const char *, int>> colonne)
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<int>("campo");
+    QTest::addColumn<Value>("valore");
+    QTest::addColumn<QString>("motivo");
+    for (const auto &[colonna, campo] : colonne)
+        for (const Altrui &a : valoriAltrui())
+            QTest::addRow("%s, %s", colonna, a.nome) << QString::fromLatin1(colonna) << campo << a.valore << a.motivo;
+}
+
 // The value as the verification and the field quote it: a text between quotes, a number as
 // SQLite writes it.
 QString citato(const Value &v)
@@ -103,6 +115,12 @@ QString verifica(const QString &path, int sa)
                                                                           QStringLiteral("--id"), QString::number(sa)});
     return QString::fromUtf8(u.out + u.err);
 }
+// Whether the verification tells the value, quoting it as stored, and why.
+bool detto(const QString &path, int sa, const Value &valore, const QString &motivo, QString *uscita)
+{
+    *uscita = verifica(path, sa);
+    return uscita->contains(QStringLiteral("il valore %1 del campo \"").arg(citato(valore))) && uscita->contains(motivo);
+}
 
 // A click in the field's box, at its left, as a user gives it the focus: the first click
 // selects its whole text.
@@ -123,6 +141,22 @@ void digitaData(slxText *t)
         QTest::keyClick(t->Testo(), Qt::Key_Tab);
     }
     QTRY_VERIFY(!t->Testo()->hasFocus());
+}
+
+// SA1's telephone typed, Tab, "Salva" clicked: no box, the telephone stored.
+void salvaTelefono(SezAnag *s, const QString &path, int sa)
+{
+    Domande d;
+    QVERIFY(clic(s->slt[8]));
+    QTest::keyClicks(s->slt[8]->Testo(), QStringLiteral("7654321"));
+    QTest::keyClick(s->slt[8]->Testo(), Qt::Key_Tab);
+    QTRY_VERIFY(!s->slt[8]->Testo()->hasFocus());
+    QVERIFY(s->Salva->isEnabled());
+    QTest::mouseClick(s->Salva, Qt::LeftButton);
+    QTRY_VERIFY(!s->Salva->isEnabled());
+    TUTTE_LE_DOMANDE(d);
+    QCOMPARE(sa1test::scalar(path, QStringLiteral("SELECT telefono FROM SezAnag WHERE saID = ?"), {Value(sa)}).toString(),
+             QStringLiteral("7654321"));
 }
 
 // What the field shows of a value it keeps as stored.
@@ -157,16 +191,7 @@ private slots:
     }
 
     // SA-AUT: release, expiry, EMAS and ISO 14000 dates.
-    void saAut_data()
-    {
-        QTest::addColumn<QString>("colonna");
-        QTest::addColumn<int>("campo");
-        QTest::addColumn<Value>("valore");
-        QTest::addColumn<QString>("motivo");
-        for (const auto &[colonna, campo] : {std::pair{"suDataRil", 1}, {"suDataScad", 2}, {"emasData", 12}, {"iso14000", 14}})
-            for (const Altrui &a : valoriAltrui())
-                QTest::addRow("%s, %s", colonna, a.nome) << QString::fromLatin1(colonna) << campo << a.valore << a.motivo;
-    }
+    void saAut_data() { righe({{"suDataRil", 1}, {"suDataScad", 2}, {"emasData", 12}, {"iso14000", 14}}); }
     void saAut()
     {
         QFETCH(QString, colonna);
@@ -208,9 +233,8 @@ private slots:
         QCOMPARE(memorizzata(path, QStringLiteral("SaAut"), colonna, QStringLiteral("suID"), id), prima);
         mostraTenuta(t, valore, motivo);
         // The verification still tells it, quoting it as stored.
-        const QString v = verifica(path, sa);
-        QVERIFY2(v.contains(QStringLiteral("il valore %1 del campo \"").arg(citato(valore))), qPrintable(v));
-        QVERIFY2(v.contains(motivo), qPrintable(v));
+        QString v;
+        QVERIFY2(detto(path, sa, valore, motivo, &v), qPrintable(v));
 
         // A day typed over it, "Salva" clicked: the day stored, shown as a day.
         {
@@ -230,16 +254,7 @@ private slots:
     }
 
     // SA1: the compilation date and the date of the declaration annulled (its box ticked).
-    void sa1_data()
-    {
-        QTest::addColumn<QString>("colonna");
-        QTest::addColumn<int>("campo");
-        QTest::addColumn<Value>("valore");
-        QTest::addColumn<QString>("motivo");
-        for (const auto &[colonna, campo] : {std::pair{"saDataComp", 20}, {"saDataPrec", 21}})
-            for (const Altrui &a : valoriAltrui())
-                QTest::addRow("%s, %s", colonna, a.nome) << QString::fromLatin1(colonna) << campo << a.valore << a.motivo;
-    }
+    void sa1_data() { righe({{"saDataComp", 20}, {"saDataPrec", 21}}); }
     void sa1()
     {
         QFETCH(QString, colonna);
@@ -260,24 +275,12 @@ private slots:
 
         // The telephone typed, Tab, "Salva" clicked: no box, the telephone stored, the date as
         // it was.
-        {
-            Domande d;
-            QVERIFY(clic(s->slt[8]));
-            QTest::keyClicks(s->slt[8]->Testo(), QStringLiteral("7654321"));
-            QTest::keyClick(s->slt[8]->Testo(), Qt::Key_Tab);
-            QTRY_VERIFY(!s->slt[8]->Testo()->hasFocus());
-            QVERIFY(s->Salva->isEnabled());
-            QTest::mouseClick(s->Salva, Qt::LeftButton);
-            QTRY_VERIFY(!s->Salva->isEnabled());
-            TUTTE_LE_DOMANDE(d);
-        }
-        QCOMPARE(sa1test::scalar(path, QStringLiteral("SELECT telefono FROM SezAnag WHERE saID = ?"), {Value(sa)}).toString(),
-                 QStringLiteral("7654321"));
+        salvaTelefono(s, path, sa);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(memorizzata(path, QStringLiteral("SezAnag"), colonna, QStringLiteral("saID"), sa), prima);
         mostraTenuta(t, valore, motivo);
-        const QString v = verifica(path, sa);
-        QVERIFY2(v.contains(QStringLiteral("il valore %1 del campo \"").arg(citato(valore))), qPrintable(v));
-        QVERIFY2(v.contains(motivo), qPrintable(v));
+        QString v;
+        QVERIFY2(detto(path, sa, valore, motivo, &v), qPrintable(v));
 
         // A day typed over it: the compilation date outside the processing year asks its
         // question, "No" keeps it; "Salva" stores the day.
@@ -311,18 +314,10 @@ private slots:
         SezAnag *s = sa1test::avviaSA1(dir_->path(), path, sa);
         QVERIFY(s);
         QCOMPARE(s->slt[21]->Text(), QStringLiteral("01/06/2025"));
-        Domande d;
-        QVERIFY(clic(s->slt[8]));
-        QTest::keyClicks(s->slt[8]->Testo(), QStringLiteral("7654321"));
-        QTest::keyClick(s->slt[8]->Testo(), Qt::Key_Tab);
-        QTRY_VERIFY(!s->slt[8]->Testo()->hasFocus());
-        QTest::mouseClick(s->Salva, Qt::LeftButton);
-        QTRY_VERIFY(!s->Salva->isEnabled());
-        TUTTE_LE_DOMANDE(d);
+        salvaTelefono(s, path, sa);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(memorizzata(path, QStringLiteral("SezAnag"), QStringLiteral("saDataComp"), QStringLiteral("saID"), sa),
                  QStringLiteral("text:'2026-02-30'"));
-        QCOMPARE(sa1test::scalar(path, QStringLiteral("SELECT telefono FROM SezAnag WHERE saID = ?"), {Value(sa)}).toString(),
-                 QStringLiteral("7654321"));
     }
 };
 
