@@ -102,10 +102,8 @@ public:
     bool isEmpty() const;
     // What the field holds: the value it holds as given (tenuto), or value().
     Value valore() const { return tenuto_ ? letto_ : value_; }
-    // A value held as given, and its text as stored.
-    bool tenuto() const { return tenuto_; }
+    // The value held as given (Null: none).
     Value letto() const { return tenuto_ ? letto_ : Value(); }
-    QString testoTenuto() const { return testoTenuto_; }
     // The field shows the value it holds as given (not a text typed over it).
     bool mostraTenuto() const { return tenuto_ && text_ == testoTenuto_; }
     // Why the value held is not shown as the field's kind, for the user ("" when none).
