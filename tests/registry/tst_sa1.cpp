@@ -709,19 +709,22 @@ private slots:
     }
 
     // A date another tool stored otherwise than the program stores it (its time of day in any
-    // form, text after the day): SA1 shows the day, and its save, another field changed,
-    // stores that day as the program stores it ("yyyy-MM-dd": what the window shows), with no
-    // question; a day stored so already stays as it is.
+    // form, text after the day): SA1 shows it as it is stored, in the colour of a value it
+    // keeps, and its save, another field changed, leaves it as it is stored, with no
+    // question; a day stored as the program stores it is shown as the day and stays too.
     void dataDiUnAltroProgramma_data()
     {
         QTest::addColumn<QString>("memorizzata");
+        QTest::addColumn<QString>("mostrata");
         for (const char *d : {"2026-03-01T10:30:00", "2026-03-01 10:30", "2026-03-01 10:30:00.5", "2026-03-01T10:30:00Z",
-                              "2026-03-01 00:00:00", "2026-03-01 10:30:00", "2026-03-01x", "2026-03-01"})
-            QTest::newRow(d) << QString::fromLatin1(d);
+                              "2026-03-01 00:00:00", "2026-03-01 10:30:00", "2026-03-01x"})
+            QTest::newRow(d) << QString::fromLatin1(d) << QString::fromLatin1(d);
+        QTest::newRow("2026-03-01") << QStringLiteral("2026-03-01") << QStringLiteral("01/03/2026");
     }
     void dataDiUnAltroProgramma()
     {
         QFETCH(QString, memorizzata);
+        QFETCH(QString, mostrata);
         QTemporaryDir dir;
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
@@ -729,14 +732,18 @@ private slots:
         exec(path, "UPDATE SezAnag SET saDataComp = ? WHERE saID = ?", {Value(memorizzata), Value(id)});
         SezAnag *s = avviaSA1(dir.path(), path, id);
         QVERIFY(s);
-        QCOMPARE(s->slt[20]->Text(), QStringLiteral("01/03/2026"));
+        QCOMPARE(s->slt[20]->Text(), mostrata);
+        const bool tenuta = mostrata == memorizzata;
+        QCOMPARE(s->slt[20]->Testo()->palette().color(QPalette::Active, QPalette::Text) == slxText::coloreTenuto(), tenuta);
+        QCOMPARE(s->slt[20]->toolTip().isEmpty(), !tenuta);
         digita(s->slt[8], QStringLiteral("7654321"));
         QVERIFY(s->Salva->isEnabled());
         premi(s->Salva);
         QCOMPARE(msgs.boxes().size(), 0);
         QCOMPARE(scalar(path, "SELECT typeof(saDataComp) || ':' || saDataComp FROM SezAnag WHERE saID = ?", {Value(id)}).toString(),
-                 QStringLiteral("text:2026-03-01"));
+                 QStringLiteral("text:") + memorizzata);
         QCOMPARE(scalar(path, "SELECT telefono FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("7654321"));
+        QCOMPARE(s->slt[20]->Text(), mostrata);
     }
 
     // A save that cannot be written is refused: the error box, the entry still shown
