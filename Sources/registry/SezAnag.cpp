@@ -774,7 +774,10 @@ bool SezAnag::controllaScheda()
     if (chk[1]->isChecked()) {
         if (slt[21]->isEmpty())
             return manca(slt[21], messaggio("saDataPrec", regole::Prova::Data));
-        if (slt[21]->value().toDate() > slt[20]->value().toDate())
+        // Two days compared; a value another tool stored that names none is the
+        // verification's to tell.
+        const QDate precedente = slt[21]->value().toDate(), compilazione = slt[20]->value().toDate();
+        if (precedente.isValid() && compilazione.isValid() && precedente > compilazione)
             return manca(slt[21], messaggio("saDataPrec", regole::Prova::NonDopo));
     }
     return true;
