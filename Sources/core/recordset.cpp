@@ -179,11 +179,11 @@ bool Recordset::openTable(Connection &cn, const QString &sql, const Params &para
     return true;
 }
 
-bool Recordset::tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne)
+bool Recordset::tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne, const QStringList *tipi)
 {
     QStringList mancano;
     if (colonne) {
-        mancano = colonneMancanti(table, *colonne);
+        mancano = colonneMancanti(table, *colonne, tipi ? *tipi : QStringList());
     } else {
         const GiudizioSchema g = giudicaTabella(cn, table);
         if (!g.letto()) {
@@ -518,7 +518,7 @@ bool Recordset::Update()
     if (cn->isReadOnly()) return fail(QStringLiteral("database aperto in sola lettura"));
 
     // Only the columns that belong to the table are written.
-    QStringList tableCols;
+    QStringList tableCols, tableTypes;
     QHash<QString, int> widths; // declared VARCHAR(n) widths
     {
         Recordset info;
@@ -529,14 +529,16 @@ bool Recordset::Update()
         for (info.MoveFirst(); !info.EOF_(); info.MoveNext()) {
             const QString n = info.field(0).toString().toLower();
             tableCols << n;
+            tableTypes << info.field(1).toString();
             const QString t = info.field(1).toString().toUpper();
             const int open = t.indexOf(QLatin1Char('(')), close = t.indexOf(QLatin1Char(')'));
             if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
                 widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
         }
         // The program's table, or a column of it, dropped since the rows were read (by
-        // another program): the file is short of it, whatever this save writes.
-        if (!tabellaIntera(*cn, table_, &tableCols)) return false;
+        // another program), or declared of a type that no longer keeps what the program
+        // writes: the file is short of it, whatever this save writes.
+        if (!tabellaIntera(*cn, table_, &tableCols, &tableTypes)) return false;
         if (tableCols.isEmpty()) return fail(QStringLiteral("tabella %1 inesistente").arg(table_));
     }
     auto inTable = [&](int i) { return tableCols.contains(cols_[size_t(i)].name.toLower()); };

@@ -116,9 +116,11 @@ private:
 
     bool load(Connection &cn, const QString &sql, const Params &params);
     // Whether the table `table` of a file of the program has every column the program's
-    // schema gives it (`colonne`: its columns as just read; none: read now); false with the
-    // error of what it lacks (strutturaMancante) or of the reading.
-    bool tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne = nullptr);
+    // schema gives it, each of the type the program writes (`colonne` and `tipi`: its columns
+    // and their declared types as just read; none: read now); false with the error of what it
+    // lacks (strutturaMancante) or of the reading.
+    bool tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne = nullptr,
+                       const QStringList *tipi = nullptr);
     bool rowMatches(int storageIndex, const std::function<bool(const Recordset &)> &pred);
     int currentStorage() const { return (deletedGap_ || BOF() || EOF_()) ? -1 : view_[size_t(pos_)]; }
     void saveBeforeMove();

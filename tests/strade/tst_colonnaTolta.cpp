@@ -94,7 +94,10 @@ private slots:
                      {"RIF", "SezRif", "qtaProd:TEXT", Prima},
                      {"SA1", "SezAnag", "saDataComp:TEXT", Prima},
                      {"SA-AUT", "SaAut", "suRinnovo:BOOLEAN", Prima},
-                     {"TRA", "SezRaee", "srQta:VARCHAR(20)", Prima}};
+                     {"TRA", "SezRaee", "srQta:VARCHAR(20)", Prima},
+                     // Declared of another type while the window is open: its save refuses.
+                     {"RIF", "SezRif", "qtaTras:TEXT", Aperta, "qtaTras"},
+                     {"RT", "ModRif", "qtaMod:TEXT", Aperta, "qtaMod"}};
         for (const auto &r : righe)
             for (const bool aperta : {false, true})
                 if (r.quando & (aperta ? Aperta : Prima))
