@@ -20,7 +20,7 @@ set(QUB_DURATE_PREVISTE
   controls.tst_slxFormStrade 0  controls.tst_slxModule 0  controls.tst_slxText 0
   controls.tst_slxTextEngine 0  controls.tst_slxgrid 1  controls.tst_tabGriglia 1
   controls.tst_tastiComandi 0  controls.tst_twips 0  controls.tst_typedKeys 0
-  controls.tst_unaDomanda 0  controls.tst_valoreDelProgramma 0
+  controls.tst_unaDomanda 0  controls.tst_valoreDelProgramma 0  controls.tst_valoreTenuto 0
   core.tst_attese 9  core.tst_comando 0  core.tst_dbbuild 2  core.tst_dbclass 22
   core.tst_fileSicuri 6  core.tst_recordset 0  core.tst_rsidioms 0  core.tst_settings 0
   core.tst_strada 0  core.tst_value 0
@@ -74,7 +74,7 @@ set(QUB_DURATE_PREVISTE
   print.tst_tool 2
   raee.tst_grigliacodici 0  raee.tst_modraee 2  raee.tst_raeecore 5  raee.tst_raeescheda 4
   refdata.tst_refcounts 0  refdata.tst_refintegrity 1
-  registry.tst_anagrafiche 10  registry.tst_annoPrecedenteIncompleto 0
+  registry.tst_anagrafiche 10  registry.tst_annoPrecedenteIncompleto 0  registry.tst_dateTenute 3
   registry.tst_annoPrecedenteOccupato 16  registry.tst_campoBloccato 1  registry.tst_picklists 12
   registry.tst_recordwindow 1  registry.tst_regolefinestre 4  registry.tst_riempimenti 4
   registry.tst_riepilogo 2  registry.tst_riepilogoGeneri 6  registry.tst_riprovaAnnoPrecedente 9
