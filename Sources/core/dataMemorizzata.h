@@ -14,14 +14,16 @@
 #include <QString>
 #include <QStringView>
 #include <QByteArrayView>
+#include "itformat.h"
 
 class Value;
 
-// The days the program reads, shows, writes into its file and imports back: from 01/01/0100
-// to 31/12/9999 (a day typed in a window, a day of the file, a day stored). A calendar day
-// outside them is kept as it is stored and told as such.
-constexpr int PrimoAnnoDelleDate = 100;
-constexpr int UltimoAnnoDelleDate = 9999;
+// The days the program reads, shows, writes into its file and imports back: from 01/01 of
+// itfmt::primoAnnoDelleDate to 31/12 of itfmt::ultimoAnnoDelleDate (a day typed in a window,
+// a day of the file, a day stored), the one statement of them. A calendar day outside them is
+// kept as it is stored and told as such.
+constexpr int PrimoAnnoDelleDate = itfmt::primoAnnoDelleDate;
+constexpr int UltimoAnnoDelleDate = itfmt::ultimoAnnoDelleDate;
 bool giornoDelProgramma(const QDate &giorno);
 // "dal 01/01/0100 al 31/12/9999": the days above, as a finding names them.
 QString periodoDelleDate();

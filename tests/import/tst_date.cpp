@@ -95,7 +95,7 @@ private slots:
             Value valore;
             Attesa attesa;
             QString motivo;
-            QString citato;   // as the verification quotes a number
+            QString citato = {};   // as the verification quotes a number
         };
         const QList<Caso> casi = {
             {"un giorno", Value(QStringLiteral("2025-06-15")), Giorno, {}},
