@@ -732,8 +732,7 @@ bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int
 
 bool moduleFrame::salvaModulo()
 {
-    rifiutatoDaiControlli_ = !controllaModulo();
-    if (rifiutatoDaiControlli_) return false;
+    if (!controllaModulo()) return false;
     if (!db) return false;
     const bool nuovo = idModulo_ == 0;
     const Value chiavePrima = rw_->chiave();

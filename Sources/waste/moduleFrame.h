@@ -138,9 +138,6 @@ public:
     bool askSave();
     // Saves the module shown; true when it was written.
     bool salvaModulo();
-    // The last save refused by the module's checks (their message shown, the focus on the
-    // field refused), not by the file (in use, or failing).
-    bool rifiutatoDaiControlli() const { return rifiutatoDaiControlli_; }
     // "Nuovo modulo": askSave, then a new module (with the focus).
     void comandoNuovo();
     // "Elimina modulo".
@@ -287,6 +284,5 @@ private:
     void chiudiDopoLettura();
     void avviaModuli();
     QString chiaveCorrente_;       // ListaSopra: the key of the item shown
-    bool rifiutatoDaiControlli_ = false;
     QList<int> aggiuntiSessione_;  // ids added since the window opened (kept at the end)
 };

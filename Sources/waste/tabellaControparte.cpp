@@ -7,7 +7,7 @@ namespace {
 struct Riga {
     Evento evento;
     // -1: any; 0: false; 1: true.
-    int salvato, conCodice, cambiato, codiceDigitato, registro;
+    int salvato, conCodice, cambiato, codiceDigitato, registro, codiceAmmesso, lascia;
     Decisione decisione;
 };
 
@@ -19,6 +19,12 @@ Decisione d(Digitato digitato, bool domanda, Porta porta)
     x.digitato = digitato;
     x.domanda = domanda;
     x.porta = porta;
+    return x;
+}
+Decisione chiede(bool domanda)
+{
+    Decisione x;
+    x.domanda = domanda;
     return x;
 }
 Decisione svuota()
@@ -33,40 +39,85 @@ Decisione segna()
     x.segnaCambiato = true;
     return x;
 }
-Decisione uscita(Digitato digitato)
+Decisione ritira()
+{
+    Decisione x;
+    x.ritiraSegno = true;
+    return x;
+}
+Decisione preso()
+{
+    Decisione x;
+    x.digitato = Digitato::Preso;
+    x.fermaSeCambiaDitta = true;
+    return x;
+}
+Decisione esito(Digitato digitato, Fuoco fuoco)
 {
     Decisione x;
     x.digitato = digitato;
-    x.fermaSeCambiaDitta = digitato == Digitato::Preso;
+    x.fuoco = fuoco;
     return x;
 }
 
-// evento, salvato, con codice, cambiato, codice digitato, registro → decisione
+// evento, salvato, con codice, cambiato, codice digitato, registro, codice ammesso, lascia
+// → decisione
 const Riga tabella[] = {
+    // The module's own code left in its field (typed back, or never changed): nothing moves;
+    // a "changed" mark made for it alone, as the focus left it for a control that does not
+    // check, goes.
+    {Evento::Codice, Q, 1, Q, 0, Q, Q, Q, ritira()},
     // A code typed (or a firm chosen) on a module that no code started yet is its first:
     // nothing to ask, "Sì" could save nothing (a module without its code).
-    {Evento::Codice, Q, 0, Q, Q, Q, d(Digitato::Resta, false, Porta::PrimoCodice)},
-    {Evento::Ditta, Q, 0, Q, Q, Q, d(Digitato::Resta, false, Porta::PrimoCodice)},
-    // Over a module's own code: another module. Asked only when the user changed the module
-    // beyond what its code brought; a code's own look-up is replaced with no question.
-    {Evento::Codice, Q, 1, 0, Q, Q, d(Digitato::Resta, false, Porta::AltroModulo)},
-    {Evento::Ditta, Q, 1, 0, Q, Q, d(Digitato::Resta, false, Porta::AltroModulo)},
-    {Evento::Codice, Q, 1, 1, Q, Q, d(Digitato::Resta, true, Porta::AltroModulo)},
-    {Evento::Ditta, Q, 1, 1, Q, Q, d(Digitato::Resta, true, Porta::AltroModulo)},
+    {Evento::Codice, Q, 0, Q, Q, Q, Q, Q, d(Digitato::Resta, false, Porta::PrimoCodice)},
+    {Evento::Ditta, Q, 0, Q, Q, Q, Q, Q, d(Digitato::Resta, false, Porta::PrimoCodice)},
+    // Over a module's own code: another module. The module's own code is shown while the
+    // road asks (its boxes stand over it, beside its own firm). The question only when the
+    // user changed the module beyond what its code brought; a code's own look-up is
+    // replaced with no question.
+    {Evento::Codice, Q, 1, 0, Q, Q, Q, Q, d(Digitato::Restituito, false, Porta::AltroModulo)},
+    {Evento::Ditta, Q, 1, 0, Q, Q, Q, Q, d(Digitato::Restituito, false, Porta::AltroModulo)},
+    {Evento::Codice, Q, 1, 1, Q, Q, Q, Q, d(Digitato::Restituito, true, Porta::AltroModulo)},
+    {Evento::Ditta, Q, 1, 1, Q, Q, Q, Q, d(Digitato::Restituito, true, Porta::AltroModulo)},
+    // The register opened over a code typed over the module's own: while the file and the
+    // list are asked for, the module shows its own code; the code typed comes back when no
+    // firm is chosen, or the firm's road is cancelled.
+    {Evento::Registro, Q, 1, Q, 1, Q, Q, Q, d(Digitato::Restituito, false, Porta::Niente)},
+    {Evento::Registro, Q, Q, Q, Q, Q, Q, Q, Decisione()},
     // The side: a stored module is changed; "Italia" takes a new module's code away, to be
     // typed and looked up again.
-    {Evento::Italia, 1, Q, Q, Q, Q, segna()},
-    {Evento::Italia, 0, Q, Q, Q, Q, svuota()},
-    {Evento::Estero, 1, Q, Q, Q, Q, segna()},
-    {Evento::Estero, 0, Q, Q, Q, Q, Decisione()},
-    // A way out: a code typed over the module's own is a move the way out drops, before its
-    // question about the module as it stands. One typed on a module without a code is its
-    // first: where the register may bring a firm with it, taken in as leaving the field
-    // takes it, so that no box stands over the code beside a firm it does not name; abroad,
-    // where it brings nothing, it stays typed, a change the question's "Sì" takes in.
-    {Evento::Uscita, Q, 1, Q, 1, Q, uscita(Digitato::Restituito)},
-    {Evento::Uscita, Q, 0, Q, 1, 1, uscita(Digitato::Preso)},
-    {Evento::Uscita, Q, Q, Q, Q, Q, uscita(Digitato::Resta)},
+    {Evento::Italia, 1, Q, Q, Q, Q, Q, Q, segna()},
+    {Evento::Italia, 0, Q, Q, Q, Q, Q, Q, svuota()},
+    {Evento::Estero, 1, Q, Q, Q, Q, Q, Q, segna()},
+    {Evento::Estero, 0, Q, Q, Q, Q, Q, Q, Decisione()},
+    // "Privati" that clears the module or shows another one: the question first, only when
+    // there is something of the user's for "Sì" to save (as a way out: what he changed, or a
+    // code typed on a module without one, not taken). One that only changes the side of the
+    // module shown: a stored module is changed.
+    {Evento::Privati, Q, Q, 1, Q, Q, Q, 1, chiede(true)},
+    {Evento::Privati, Q, 0, Q, 1, Q, Q, 1, chiede(true)},
+    {Evento::Privati, Q, Q, 0, Q, Q, Q, 1, chiede(false)},
+    {Evento::Privati, 1, Q, Q, Q, Q, Q, 0, segna()},
+    {Evento::Privati, Q, Q, Q, Q, Q, Q, Q, Decisione()},
+    // A way out. A code typed over the module's own is a move the way out drops: given back
+    // before its question about the module as it stands. One typed on a module without a
+    // code is its first: where the register may bring a firm with it and the side's test
+    // takes it without a word, taken in as leaving the field takes it (the question then
+    // decided over the module it made), so that no box stands over the code beside a firm
+    // it does not name; abroad, where it brings nothing, or one the test would refuse or
+    // ask about, it stays typed, a change the question's "Sì" takes in and checks. Then the
+    // question only where the user changed something.
+    {Evento::Uscita, Q, 1, 1, 1, Q, Q, Q, d(Digitato::Restituito, true, Porta::Niente)},
+    {Evento::Uscita, Q, 1, 0, 1, Q, Q, Q, d(Digitato::Restituito, false, Porta::Niente)},
+    {Evento::Uscita, Q, 0, Q, 1, 1, 1, Q, preso()},
+    {Evento::Uscita, Q, 0, Q, 1, Q, Q, Q, chiede(true)},
+    {Evento::Uscita, Q, Q, 1, Q, Q, Q, Q, chiede(true)},
+    {Evento::Uscita, Q, Q, Q, Q, Q, Q, Q, chiede(false)},
+    // The outcomes of a road's boxes. "Sì" refused by the module's checks: the module as it
+    // was, its own code (the code typed dropped), the focus on the field refused. "Annulla":
+    // everything as it stood, the code typed back as the user left it, the focus where he was.
+    {Evento::SiRifiutato, Q, Q, Q, Q, Q, Q, Q, esito(Digitato::Scartato, Fuoco::Rifiutato)},
+    {Evento::Annullato, Q, Q, Q, Q, Q, Q, Q, esito(Digitato::Rimesso, Fuoco::Lasciato)},
 };
 
 bool vale(int condizione, bool valore) { return condizione == Q || (condizione != 0) == valore; }
@@ -76,7 +127,8 @@ Decisione decidi(const Stato &s, Evento e)
 {
     for (const Riga &r : tabella)
         if (r.evento == e && vale(r.salvato, s.salvato) && vale(r.conCodice, s.conCodice) && vale(r.cambiato, s.cambiato)
-            && vale(r.codiceDigitato, s.codiceDigitato) && vale(r.registro, s.registro))
+            && vale(r.codiceDigitato, s.codiceDigitato) && vale(r.registro, s.registro) && vale(r.codiceAmmesso, s.codiceAmmesso)
+            && vale(r.lascia, s.lascia))
             return r.decisione;
     return {};
 }
