@@ -1,4 +1,5 @@
 #include "slxForm.h"
+#include "msgservice.h"
 #include "filtriProgramma.h"
 #include "slxBindable.h"
 #include "slxText.h"
@@ -364,7 +365,10 @@ void slxForm::accendi(bool on)
     // key, or shown afresh): the focus goes where the user was typing, never on down the
     // Tab order to the next button ("Chiudi", which the next Enter would press).
     if (!on && saveButton_ && saveButton_->isEnabled()) {
-        QWidget *f = QApplication::focusWidget();
+        // The window's own focus: after a box of the save (its question) the window may not
+        // be active again yet, and its focus would pass to the next button as the save
+        // button goes off.
+        QWidget *f = fuocoDellaFinestra();
         if (f && (f == saveButton_ || saveButton_->isAncestorOf(f))) fuocoDalSalva();
     }
     if (saveButton_) saveButton_->setEnabled(on);
@@ -950,6 +954,25 @@ void slxForm::sendTab(bool forward)
 
 namespace {
 QPointer<QWidget> comandoPremuto;
+
+// The message service gives the keyboard back through the form's rule.
+void ritornoDeiBox() { setRitornoFuoco(&slxForm::dopoUnBox); }
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(ritornoDeiBox)
+
+QWidget *slxForm::dopoUnBox(QWidget *fuoco)
+{
+    slxForm *form = fuoco ? formaDi(fuoco) : nullptr;
+    if (!form || !form->window_ || form->riprendeFuoco(fuoco) || form->grigliaDi(fuoco)) return fuoco;
+    if (!qobject_cast<slxButton *>(fuoco) && !qobject_cast<tbButton *>(fuoco) && !qobject_cast<QAbstractButton *>(fuoco))
+        return fuoco;
+    QWidget *dove = form->ultimoCampo_;
+    if (!dove || !form->inWindow(dove) || !dove->isVisible() || !dove->isEnabled()) return fuoco;
+    // A grid takes it on its cells, a cell left open opening again with its text.
+    if (slxGrid *g = form->grigliaDi(dove)) return g;
+    // Back as the user left it: its text, caret and selection.
+    if (auto *b = dynamic_cast<slxBindable *>(bindableOwner(dove, form->window_))) b->riprendiComeLasciato();
+    return dove;
 }
 
 QWidget *slxForm::comandoInCorso() { return comandoPremuto; }
