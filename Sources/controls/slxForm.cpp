@@ -968,8 +968,10 @@ QWidget *slxForm::dopoUnBox(QWidget *fuoco)
         return fuoco;
     QWidget *dove = form->ultimoCampo_;
     if (!dove || !form->inWindow(dove) || !dove->isVisible() || !dove->isEnabled()) return fuoco;
-    // A grid takes it on its cells, a cell left open opening again with its text.
-    if (slxGrid *g = form->grigliaDi(dove)) return g;
+    // A grid's cell is given back by the road that left it (slxForm::restituisciFuoco, which
+    // opens it again as it was): taking the focus to the grid here would leave the cell,
+    // and check it, once more.
+    if (form->grigliaDi(dove)) return fuoco;
     // Back as the user left it: its text, caret and selection.
     if (auto *b = dynamic_cast<slxBindable *>(bindableOwner(dove, form->window_))) b->riprendiComeLasciato();
     return dove;

@@ -345,8 +345,9 @@ public:
     // Where the keyboard goes back after a box that came over `fuoco` (the message
     // service's one hook, setRitornoFuoco): a field, an option or a check box of a form's
     // window, itself; a command of such a window (its "Salva" clicked or taken by its key,
-    // "Chiudi"), the field where the user was typing last, as he left it, when there is one:
-    // never onto a button the next Enter would press, nor one the next digit would be lost on.
+    // "Chiudi"), the field where the user was typing last, as he left it, when there is one
+    // (a grid's cell: the road that left it gives it back): never onto a button the next
+    // Enter would press, nor one the next digit would be lost on.
     static QWidget *dopoUnBox(QWidget *fuoco);
 
 signals:

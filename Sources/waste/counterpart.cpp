@@ -798,9 +798,10 @@ void counterpart::scegliLato(Lato l, bool daUtente)
             caricamento_ = false;
         } else {
             // The table: a stored module is changed; "Italia" takes a new module's code away.
-            const controparte::Decisione decisione =
-                l == Lato::Privati ? controparte::Decisione()
-                                   : controparte::decidi(stato(), l == Lato::Italia ? controparte::Evento::Italia : controparte::Evento::Estero);
+            const controparte::Evento evento = l == Lato::Italia   ? controparte::Evento::Italia
+                                               : l == Lato::Estero ? controparte::Evento::Estero
+                                                                   : controparte::Evento::Privati;
+            const controparte::Decisione decisione = controparte::decidi(stato(lascia), evento);
             if (prima == Lato::Privati && sltNome->Text() == controparte::testoPrivati) {
                 // The name the private side shows is nobody's.
                 caricamento_ = true;
@@ -824,7 +825,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
                     codFiscMostrato.clear();
                 }
             }
-            if (decisione.segnaCambiato || (l == Lato::Privati && frame_->idModulo() > 0)) frame_->segnaModifica();
+            if (decisione.segnaCambiato) frame_->segnaModifica();
         }
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
