@@ -298,7 +298,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
         // where there are any of the user's; while asked, the strip shows the subject asked
         // about. Cancel keeps the subject (a save refused: the focus on the field refused).
         mostraSoggetto(prima);
-        if (!cp->primaDiPrivati()) {
+        if (controparte::decidi(cp->stato(true), controparte::Evento::Privati).esce && !cp->primaDiPrivati()) {
             if (fuoco == optSoggetto[1] && !cp->privatiRifiutato()) cp->fuocoDopoAnnullo(optSoggetto[prima]);
             return;
         }

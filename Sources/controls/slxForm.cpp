@@ -365,10 +365,7 @@ void slxForm::accendi(bool on)
     // key, or shown afresh): the focus goes where the user was typing, never on down the
     // Tab order to the next button ("Chiudi", which the next Enter would press).
     if (!on && saveButton_ && saveButton_->isEnabled()) {
-        // The window's own focus: after a box of the save (its question) the window may not
-        // be active again yet, and its focus would pass to the next button as the save
-        // button goes off.
-        QWidget *f = fuocoDellaFinestra();
+        QWidget *f = QApplication::focusWidget();
         if (f && (f == saveButton_ || saveButton_->isAncestorOf(f))) fuocoDalSalva();
     }
     if (saveButton_) saveButton_->setEnabled(on);
@@ -501,12 +498,11 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         // focus, whether or not the window is active again yet after the box that told why):
         // it stays there, also when the road was started by leaving another field, whose
         // check then keeps the focus where it is. Refused by the file (in use, or failing), or
-        // by nothing that names a field: back where the user was, never on the button that
-        // started the road.
+        // by nothing that names a field: the box that told it gave the focus back where the
+        // user was (dopoUnBox).
         QWidget *ora = fuocoDellaFinestra();
         const bool suCampo = !ok || (ora && ora != primaDelSalva && riprendeFuoco(ora));
         if (suCampo && controllava) fuocoAltrove_ = true;
-        if (!suCampo) restituisciFuoco(fuoco);
         siRifiutato_ = suCampo;
         return resta(false);
     }

@@ -158,8 +158,8 @@ public:
     //    shows its message and gives the focus back to the field: Resta), then
     //    saves through `save` (a refused save: Resta, the focus on the field its check
     //    refused, kept there also when the road started from the check of another field
-    //    being left; refused by the file, or by nothing that names a field: the focus back
-    //    where the user was, as for Cancel); No: Scartata, the road drops
+    //    being left; refused by the file, or by nothing that names a field: the focus where
+    //    the box that told it gave it back, dopoUnBox); No: Scartata, the road drops
     //    the changes (it shows another record or closes); Cancel: Resta, nothing
     //    touched, and the focus goes back to the control that had it, as the user left
     //    it: its text, caret and selection (a grid's cell being typed, still open or

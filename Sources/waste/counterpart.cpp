@@ -754,10 +754,10 @@ void counterpart::scegliLato(Lato l, bool daUtente)
     }
     // "Italia" and "Estero" only say where the counterpart stands: what was typed stays,
     // nothing is asked. Private persons clear the counterpart (a module of the municipality,
-    // RIF RT) or show the code's private module: the table says whether the module's changes
-    // are asked about first.
+    // RIF RT) or show the code's private module: the table says so, and such a choice is a way
+    // out of the module, asked about as a way out is.
     const bool lascia = l == Lato::Privati && (d.controparte.latoFissoDopoSalvataggio || (lasciaModulo && lasciaModulo(l)));
-    if (utente && lascia) {
+    if (utente && l == Lato::Privati && controparte::decidi(stato(lascia), controparte::Evento::Privati).esce) {
         // While the file and the question are asked, the option shows the side asked about.
         QRadioButton *prima = opzioneDi(lato_);
         if (prima && !prima->isChecked()) {
@@ -835,12 +835,10 @@ void counterpart::scegliLato(Lato l, bool daUtente)
 bool counterpart::primaDiPrivati()
 {
     privatiRifiutato_ = false;
-    const controparte::Decisione decisione = controparte::decidi(stato(true), controparte::Evento::Privati);
     // The file before anything: "Annulla" at the file in use leaves the module as it stood.
     const Strada strada;
     if (!strada) return false;
-    // Nothing of the user's: the road goes, what the module shows of the code's look-up with it.
-    if (!decisione.domanda) return true;
+    // The way out's question (only where the user changed something).
     if (frame_->askSave()) return true;
     privatiRifiutato_ = frame_->form()->siRifiutato();
     return false;
@@ -855,6 +853,7 @@ void counterpart::svuotaCodice()
     codFiscMostrato.clear();
     codiceTenuto_ = false;
     dittaTrovata = false;
+    cambiAlCodice_ = -1;
     const bool inCorso = sltCodFisc->entryPending();
     const QString testo = sltCodFisc->Text();
     sltCodFisc->setValue(Value());

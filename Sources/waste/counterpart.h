@@ -267,10 +267,10 @@ public:
     // Whether the last side chosen by the user changed the side (false for the side
     // already chosen, chosen again, and after Cancel).
     bool latoCambiato() const { return latoCambiato_; }
-    // "Privati" chosen by the user where it clears the module or shows another one (the
-    // side, or a family's subject): the file first, then the module's question where the
-    // table asks it (something of the user's to save). True to go on; false: the road stays,
-    // everything as it stood (a save refused: the focus on the field refused).
+    // "Privati" chosen by the user where it leaves the module (the table: it clears it, or
+    // shows another one; the side, or a family's subject): the file first, then the module's
+    // question as a way out asks it (something of the user's to save). True to go on; false:
+    // the road stays, everything as it stood (a save refused: the focus on the field refused).
     bool primaDiPrivati();
     // The last primaDiPrivati stayed because a field's check refused the save ("Sì").
     bool privatiRifiutato() const { return privatiRifiutato_; }

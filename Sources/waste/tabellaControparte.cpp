@@ -39,6 +39,12 @@ Decisione segna()
     x.segnaCambiato = true;
     return x;
 }
+Decisione esce()
+{
+    Decisione x;
+    x.esce = true;
+    return x;
+}
 Decisione ritira()
 {
     Decisione x;
@@ -90,13 +96,10 @@ const Riga tabella[] = {
     {Evento::Italia, 0, Q, Q, Q, Q, Q, Q, svuota()},
     {Evento::Estero, 1, Q, Q, Q, Q, Q, Q, segna()},
     {Evento::Estero, 0, Q, Q, Q, Q, Q, Q, Decisione()},
-    // "Privati" that clears the module or shows another one: the question first, only when
-    // there is something of the user's for "Sì" to save (as a way out: what he changed, or a
-    // code typed on a module without one, not taken). One that only changes the side of the
-    // module shown: a stored module is changed.
-    {Evento::Privati, Q, Q, 1, Q, Q, Q, 1, chiede(true)},
-    {Evento::Privati, Q, 0, Q, 1, Q, Q, 1, chiede(true)},
-    {Evento::Privati, Q, Q, 0, Q, Q, Q, 1, chiede(false)},
+    // "Privati" that clears the module or shows another one leaves it: a way out, asked as a
+    // way out is (only where there is something of the user's for "Sì" to save). One that
+    // only changes the side of the module shown: a stored module is changed.
+    {Evento::Privati, Q, Q, Q, Q, Q, Q, 1, esce()},
     {Evento::Privati, 1, Q, Q, Q, Q, Q, 0, segna()},
     {Evento::Privati, Q, Q, Q, Q, Q, Q, Q, Decisione()},
     // A way out. A code typed over the module's own is a move the way out drops: given back

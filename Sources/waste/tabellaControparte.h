@@ -88,6 +88,9 @@ struct Decisione {
     bool svuotaCodice = false;
     // A stored module's side changed: a change to save.
     bool segnaCambiato = false;
+    // The event leaves the module shown (it clears it, or shows another one): a way out, its
+    // question as a way out decides it (Evento::Uscita).
+    bool esce = false;
     // The "changed" mark made for the code typed alone (the focus left the field for a
     // control that does not check) goes with it, and one that stands for nothing of the
     // user's goes.
