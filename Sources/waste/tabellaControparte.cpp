@@ -13,94 +13,41 @@ struct Riga {
 
 constexpr int Q = -1;   // any
 
-Decisione d(Digitato digitato, bool domanda, Porta porta)
-{
-    Decisione x;
-    x.digitato = digitato;
-    x.domanda = domanda;
-    x.porta = porta;
-    return x;
-}
-Decisione chiede(bool domanda)
-{
-    Decisione x;
-    x.domanda = domanda;
-    return x;
-}
-Decisione svuota()
-{
-    Decisione x;
-    x.svuotaCodice = true;
-    return x;
-}
-Decisione segna()
-{
-    Decisione x;
-    x.segnaCambiato = true;
-    return x;
-}
-Decisione esce()
-{
-    Decisione x;
-    x.esce = true;
-    return x;
-}
-Decisione ritira()
-{
-    Decisione x;
-    x.ritiraSegno = true;
-    return x;
-}
-Decisione preso()
-{
-    Decisione x;
-    x.digitato = Digitato::Preso;
-    x.fermaSeCambiaDitta = true;
-    return x;
-}
-Decisione esito(Digitato digitato, Fuoco fuoco)
-{
-    Decisione x;
-    x.digitato = digitato;
-    x.fuoco = fuoco;
-    return x;
-}
-
 // evento, salvato, con codice, cambiato, codice digitato, registro, codice ammesso, lascia
 // → decisione
 const Riga tabella[] = {
     // The module's own code left in its field (typed back, or never changed): nothing moves;
     // a "changed" mark made for it alone, as the focus left it for a control that does not
     // check, goes.
-    {Evento::Codice, Q, 1, Q, 0, Q, Q, Q, ritira()},
+    {Evento::Codice, Q, 1, Q, 0, Q, Q, Q, Decisione{.ritiraSegno = true}},
     // A code typed (or a firm chosen) on a module that no code started yet is its first:
     // nothing to ask, "Sì" could save nothing (a module without its code).
-    {Evento::Codice, Q, 0, Q, Q, Q, Q, Q, d(Digitato::Resta, false, Porta::PrimoCodice)},
-    {Evento::Ditta, Q, 0, Q, Q, Q, Q, Q, d(Digitato::Resta, false, Porta::PrimoCodice)},
+    {Evento::Codice, Q, 0, Q, Q, Q, Q, Q, Decisione{.porta = Porta::PrimoCodice}},
+    {Evento::Ditta, Q, 0, Q, Q, Q, Q, Q, Decisione{.porta = Porta::PrimoCodice}},
     // Over a module's own code: another module. The module's own code is shown while the
     // road asks (its boxes stand over it, beside its own firm). The question only when the
     // user changed the module beyond what its code brought; a code's own look-up is
     // replaced with no question.
-    {Evento::Codice, Q, 1, 0, Q, Q, Q, Q, d(Digitato::Restituito, false, Porta::AltroModulo)},
-    {Evento::Ditta, Q, 1, 0, Q, Q, Q, Q, d(Digitato::Restituito, false, Porta::AltroModulo)},
-    {Evento::Codice, Q, 1, 1, Q, Q, Q, Q, d(Digitato::Restituito, true, Porta::AltroModulo)},
-    {Evento::Ditta, Q, 1, 1, Q, Q, Q, Q, d(Digitato::Restituito, true, Porta::AltroModulo)},
+    {Evento::Codice, Q, 1, 0, Q, Q, Q, Q, Decisione{.digitato = Digitato::Restituito, .porta = Porta::AltroModulo}},
+    {Evento::Ditta, Q, 1, 0, Q, Q, Q, Q, Decisione{.digitato = Digitato::Restituito, .porta = Porta::AltroModulo}},
+    {Evento::Codice, Q, 1, 1, Q, Q, Q, Q, Decisione{.digitato = Digitato::Restituito, .domanda = true, .porta = Porta::AltroModulo}},
+    {Evento::Ditta, Q, 1, 1, Q, Q, Q, Q, Decisione{.digitato = Digitato::Restituito, .domanda = true, .porta = Porta::AltroModulo}},
     // The register opened over a code typed over the module's own: while the file and the
     // list are asked for, the module shows its own code; the code typed comes back when no
     // firm is chosen, or the firm's road is cancelled.
-    {Evento::Registro, Q, 1, Q, 1, Q, Q, Q, d(Digitato::Restituito, false, Porta::Niente)},
+    {Evento::Registro, Q, 1, Q, 1, Q, Q, Q, Decisione{.digitato = Digitato::Restituito}},
     {Evento::Registro, Q, Q, Q, Q, Q, Q, Q, Decisione()},
     // The side: a stored module is changed; "Italia" takes a new module's code away, to be
     // typed and looked up again.
-    {Evento::Italia, 1, Q, Q, Q, Q, Q, Q, segna()},
-    {Evento::Italia, 0, Q, Q, Q, Q, Q, Q, svuota()},
-    {Evento::Estero, 1, Q, Q, Q, Q, Q, Q, segna()},
+    {Evento::Italia, 1, Q, Q, Q, Q, Q, Q, Decisione{.segnaCambiato = true}},
+    {Evento::Italia, 0, Q, Q, Q, Q, Q, Q, Decisione{.svuotaCodice = true}},
+    {Evento::Estero, 1, Q, Q, Q, Q, Q, Q, Decisione{.segnaCambiato = true}},
     {Evento::Estero, 0, Q, Q, Q, Q, Q, Q, Decisione()},
     // "Privati" that clears the module or shows another one leaves it: a way out, asked as a
     // way out is (only where there is something of the user's for "Sì" to save). One that
     // only changes the side of the module shown: a stored module is changed.
-    {Evento::Privati, Q, Q, Q, Q, Q, Q, 1, esce()},
-    {Evento::Privati, 1, Q, Q, Q, Q, Q, 0, segna()},
+    {Evento::Privati, Q, Q, Q, Q, Q, Q, 1, Decisione{.esce = true}},
+    {Evento::Privati, 1, Q, Q, Q, Q, Q, 0, Decisione{.segnaCambiato = true}},
     {Evento::Privati, Q, Q, Q, Q, Q, Q, Q, Decisione()},
     // A way out. A code typed over the module's own is a move the way out drops: given back
     // before its question about the module as it stands. One typed on a module without a
@@ -110,17 +57,17 @@ const Riga tabella[] = {
     // it does not name; abroad, where it brings nothing, or one the test would refuse or
     // ask about, it stays typed, a change the question's "Sì" takes in and checks. Then the
     // question only where the user changed something.
-    {Evento::Uscita, Q, 1, 1, 1, Q, Q, Q, d(Digitato::Restituito, true, Porta::Niente)},
-    {Evento::Uscita, Q, 1, 0, 1, Q, Q, Q, d(Digitato::Restituito, false, Porta::Niente)},
-    {Evento::Uscita, Q, 0, Q, 1, 1, 1, Q, preso()},
-    {Evento::Uscita, Q, 0, Q, 1, Q, Q, Q, chiede(true)},
-    {Evento::Uscita, Q, Q, 1, Q, Q, Q, Q, chiede(true)},
-    {Evento::Uscita, Q, Q, Q, Q, Q, Q, Q, chiede(false)},
+    {Evento::Uscita, Q, 1, 1, 1, Q, Q, Q, Decisione{.digitato = Digitato::Restituito, .domanda = true}},
+    {Evento::Uscita, Q, 1, 0, 1, Q, Q, Q, Decisione{.digitato = Digitato::Restituito}},
+    {Evento::Uscita, Q, 0, Q, 1, 1, 1, Q, Decisione{.digitato = Digitato::Preso, .fermaSeCambiaDitta = true}},
+    {Evento::Uscita, Q, 0, Q, 1, Q, Q, Q, Decisione{.domanda = true}},
+    {Evento::Uscita, Q, Q, 1, Q, Q, Q, Q, Decisione{.domanda = true}},
+    {Evento::Uscita, Q, Q, Q, Q, Q, Q, Q, Decisione()},
     // The outcomes of a road's boxes. "Sì" refused by the module's checks: the module as it
     // was, its own code (the code typed dropped), the focus on the field refused. "Annulla":
     // everything as it stood, the code typed back as the user left it, the focus where he was.
-    {Evento::SiRifiutato, Q, Q, Q, Q, Q, Q, Q, esito(Digitato::Scartato, Fuoco::Rifiutato)},
-    {Evento::Annullato, Q, Q, Q, Q, Q, Q, Q, esito(Digitato::Rimesso, Fuoco::Lasciato)},
+    {Evento::SiRifiutato, Q, Q, Q, Q, Q, Q, Q, Decisione{.digitato = Digitato::Scartato, .fuoco = Fuoco::Rifiutato}},
+    {Evento::Annullato, Q, Q, Q, Q, Q, Q, Q, Decisione{.digitato = Digitato::Rimesso, .fuoco = Fuoco::Lasciato}},
 };
 
 bool vale(int condizione, bool valore) { return condizione == Q || (condizione != 0) == valore; }

@@ -39,30 +39,10 @@ using namespace dittetest;
 namespace {
 const QString codiceB = QString::fromLatin1(codiceBonifiche);
 const QString nomeB = QString::fromLatin1(nomeBonifiche);
-
-// The code field clicked, its text typed over with `codice` (then Tab, when `tab`).
-void sopra(counterpart *cp, const QString &codice, bool tab = true)
-{
-    famiglietest::clic(cp->sltCodFisc);
-    famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-    famiglietest::batti(codice + (tab ? QStringLiteral("\t") : QString()));
-}
 } // namespace
 
 class tst_stradeCodice : public Prova {
     Q_OBJECT
-
-    // The rows of the window's kind, "codFisc|ragSoc", in key order.
-    QStringList righe(moduleFrame *w) const
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        return sheettest::scalar(db_, QStringLiteral("SELECT IFNULL(group_concat(r, ','), '') FROM (SELECT IFNULL(codFisc,'') || '|' || "
-                                                     "IFNULL(ragSoc,'') AS r FROM %1 WHERE %2 = ? ORDER BY %3)")
-                                          .arg(d.tabella, d.colonnaTipo, d.chiave),
-                                 {Value(d.tipoMod)})
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    }
 
 private slots:
     void codiceRidigitato_data() { righeFamiglie({"TE", "TE-RAEE", "TE-VEIC", "DR", "UO", "RT-IMB"}); }

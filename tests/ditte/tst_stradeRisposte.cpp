@@ -45,14 +45,6 @@ const QString nomeB = QString::fromLatin1(nomeBonifiche);
 const QString codiceT = QString::fromLatin1(codiceRegistro);
 const QString quantitaRichiesta = QStringLiteral("Attenzione, quantità richiesta.");
 
-// The code field clicked, its text typed over with `codice` (then Tab, when `tab`).
-void sopra(counterpart *cp, const QString &codice, bool tab = true)
-{
-    famiglietest::clic(cp->sltCodFisc);
-    famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-    famiglietest::batti(codice + (tab ? QStringLiteral("\t") : QString()));
-}
-
 bool nelCodice(counterpart *cp) { return cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()); }
 
 // The field of the widget with the focus (an entry field's inner box: the field).
@@ -85,16 +77,36 @@ QRadioButton *opzioneImpresa(moduleFrame *w, counterpart *cp)
 class tst_stradeRisposte : public Prova {
     Q_OBJECT
 
-    // The rows of the window's kind, "codFisc|ragSoc", in key order.
-    QStringList righe(moduleFrame *w) const
+    // What a road `azione` met while another program held the file: the boxes "File in uso",
+    // each answered "Annulla" (counted), what `vista` read at every box, and the other boxes'
+    // texts, answered by `altro` (0: the script's answer; each counted a stranger then).
+    struct InUso {
+        int volte = 0;
+        QStringList viste, estranei;
+    };
+    InUso conFileTenuto(const std::function<void()> &azione, const std::function<QString()> &vista,
+                        const std::function<int(const MsgRecord &)> &altro = {})
     {
-        const ModuleDescriptor &d = w->descrittore();
-        return sheettest::scalar(db_, QStringLiteral("SELECT IFNULL(group_concat(r, ','), '') FROM (SELECT IFNULL(codFisc,'') || '|' || "
-                                                     "IFNULL(ragSoc,'') AS r FROM %1 WHERE %2 = ? ORDER BY %3)")
-                                          .arg(d.tabella, d.colonnaTipo, d.chiave),
-                                 {Value(d.tipoMod)})
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        InUso r;
+        PauseSqlite pause(PauseSqlite::Saltate);
+        Occupante occupante(db_);
+        if (!occupante.preso()) {
+            r.estranei << QStringLiteral("the other program did not take the file");
+            return r;
+        }
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (vista) r.viste << vista();
+            if (fixture::boxInUso(b, db_)) {
+                ++r.volte;
+                return int(vbCancel);
+            }
+            const int risposta = altro ? altro(b) : 0;
+            if (!risposta) r.estranei << b.text;
+            return risposta;
+        });
+        azione();
+        MsgService::setAnswerHook({});
+        return r;
     }
 
     // A new carrier of the register's second firm saved by Alt+V (its quantity 3 where it
@@ -322,27 +334,10 @@ private slots:
         sopra(cp, codiceB, false);
         famiglietest::tasto(Qt::Key_Left);
         famiglietest::tasto(Qt::Key_Left);
-        int inUso = 0;
-        QStringList estranei, viste;
-        {
-            PauseSqlite pause(PauseSqlite::Saltate);
-            Occupante occupante(db_);
-            QVERIFY(occupante.preso());
-            MsgService::setAnswerHook([&](const MsgRecord &b) {
-                viste << cp->sltCodFisc->Text();
-                if (fixture::boxInUso(b, db_)) {
-                    ++inUso;
-                    return int(vbCancel);
-                }
-                estranei << b.text;
-                return 0;
-            });
-            famiglietest::tasto(Qt::Key_Tab);
-            MsgService::setAnswerHook({});
-        }
-        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
-        QCOMPARE(inUso, 1);
-        QCOMPARE(viste, QStringList{proprio});
+        const InUso u = conFileTenuto([] { famiglietest::tasto(Qt::Key_Tab); }, [cp] { return cp->sltCodFisc->Text(); });
+        QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
+        QCOMPARE(u.volte, 1);
+        QCOMPARE(u.viste, QStringList{proprio});
         QVERIFY(nelCodice(cp));
         QCOMPARE(cp->sltCodFisc->Text(), codiceB);
         QVERIFY(cp->sltCodFisc->entryPending());
@@ -541,28 +536,15 @@ private slots:
         digitaCodice(cp, codiceT);
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI SRL"));
         sopra(cp, codiceB, false);
-        int inUso = 0;
-        QStringList estranei, viste;
-        {
-            PauseSqlite pause(PauseSqlite::Saltate);
-            Occupante occupante(db_);
-            QVERIFY(occupante.preso());
-            MsgService::setAnswerHook([&](const MsgRecord &b) {
-                viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
-                if (fixture::boxInUso(b, db_)) {
-                    ++inUso;
-                    return int(vbCancel);
-                }
-                estranei << b.text;
-                return 0;
-            });
-            QTest::mouseClick(w->lv->viewport(), Qt::LeftButton, {}, w->lv->visualItemRect(salvato).center());
-            famiglietest::pompa();
-            MsgService::setAnswerHook({});
-        }
-        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
-        QCOMPARE(inUso, 1);
-        QCOMPARE(viste, QStringList{codiceT + QStringLiteral("|TRASPORTI SRL")});
+        const InUso u = conFileTenuto(
+            [w, salvato] {
+                QTest::mouseClick(w->lv->viewport(), Qt::LeftButton, {}, w->lv->visualItemRect(salvato).center());
+                famiglietest::pompa();
+            },
+            [cp] { return cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text(); });
+        QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
+        QCOMPARE(u.volte, 1);
+        QCOMPARE(u.viste, QStringList{codiceT + QStringLiteral("|TRASPORTI SRL")});
         QVERIFY(mostraNuovo(w));
         QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
         QCOMPARE(cp->sltCodFisc->Text(), codiceB);
@@ -691,26 +673,10 @@ private slots:
         famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA RIDIGITATA"));
         QWidget *dove = QApplication::focusWidget();
         QVERIFY(dove);
-        int inUso = 0;
-        QStringList estranei;
-        {
-            PauseSqlite pause(PauseSqlite::Saltate);
-            Occupante occupante(db_);
-            QVERIFY(occupante.preso());
-            MsgService::setAnswerHook([&](const MsgRecord &b) {
-                if (b.text == slxForm::defaultSavePrompt) return int(vbYes);
-                if (fixture::boxInUso(b, db_)) {
-                    ++inUso;
-                    return int(vbCancel);
-                }
-                estranei << b.text;
-                return 0;
-            });
-            famiglietest::clic(w->btnChiudi);
-            MsgService::setAnswerHook({});
-        }
-        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
-        QCOMPARE(inUso, 1);
+        const InUso u = conFileTenuto([w] { famiglietest::clic(w->btnChiudi); }, {},
+                                      [](const MsgRecord &b) { return b.text == slxForm::defaultSavePrompt ? int(vbYes) : 0; });
+        QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
+        QCOMPARE(u.volte, 1);
         QVERIFY(w);
         QCOMPARE(cp->sltVia->Text(), QStringLiteral("VIA RIDIGITATA"));
         QTRY_VERIFY2(QApplication::focusWidget() == dove, qPrintable(famiglietest::fuoco()));

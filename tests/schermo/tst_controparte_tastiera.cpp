@@ -56,6 +56,16 @@ class tst_controparte_tastiera : public QObject {
         }
         return p.box().isEmpty() ? n : -1;
     }
+    // A RIF sheet of 170504, its one quantity 50 t, and no other.
+    static bool schedaRif(const QString &db)
+    {
+        Connection c;
+        if (!c.open(db, false)) return false;
+        const Value sa(scalare(db, QStringLiteral("SELECT MIN(saID) FROM SezAnag")).toInt());
+        return c.exec(QStringLiteral("DELETE FROM SezRif"))
+               && c.exec(QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd) VALUES (?, '170504', -1, 50000, 1)"),
+                         {sa});
+    }
     // The register's two firms.
     static bool ditte(const QString &db)
     {
@@ -72,22 +82,20 @@ private slots:
         QString perche;
         QVERIFY2(p_.prepara(&perche), qPrintable(perche));
     }
+    // The program ready (started again after a failure), the register's two firms in it.
+    void init()
+    {
+        QString perche;
+        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
+        QVERIFY(ditte(p_.archivioDb()));
+    }
     void cleanup() { p_.dopo(); }
 
     void siRifiutato()
     {
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
         Programma &p = p_.programma();
         const QString db = p_.archivioDb();
-        QVERIFY(ditte(db));
-        {
-            Connection c;
-            QVERIFY(c.open(db, false));
-            const Value sa(scalare(db, QStringLiteral("SELECT MIN(saID) FROM SezAnag")).toInt());
-            QVERIFY(c.exec(QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd) VALUES (?, '170504', -1, 50000, 1)"),
-                           {sa}));
-        }
+        QVERIFY(schedaRif(db));
         QVERIFY(tasti({QStringLiteral("alt+s"), QStringLiteral("r"), QStringLiteral("r")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda RIF - Rifiuti")));
         QVERIFY(tasti({QStringLiteral("alt+d")}));
@@ -131,11 +139,8 @@ private slots:
 
     void trasportatoreSalvato()
     {
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
         Programma &p = p_.programma();
         const QString db = p_.archivioDb();
-        QVERIFY(ditte(db));
         QVERIFY(p_.menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione RAEE"), QStringLiteral("Scheda TRA - Trattamento")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda TRA-RAEE")));
         if (p.chiedi(QStringLiteral("punto scheda Destinazione del rifiuto")) != QLatin1String("punto -"))
@@ -191,18 +196,9 @@ private slots:
     {
         QFETCH(QString, risposta);
         QFETCH(QString, salvato);
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
         Programma &p = p_.programma();
         const QString db = p_.archivioDb();
-        {
-            Connection c;
-            QVERIFY(c.open(db, false));
-            const Value sa(scalare(db, QStringLiteral("SELECT MIN(saID) FROM SezAnag")).toInt());
-            QVERIFY(c.exec(QStringLiteral("DELETE FROM SezRif")));
-            QVERIFY(c.exec(QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd) VALUES (?, '170504', -1, 50000, 1)"),
-                           {sa}));
-        }
+        QVERIFY(schedaRif(db));
         QVERIFY(tasti({QStringLiteral("alt+s"), QStringLiteral("r"), QStringLiteral("r")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda RIF - Rifiuti")));
         QVERIFY(p_.clicSu(QStringLiteral("campo Rifiuto prodotto nell'Unità Locale")));
