@@ -109,6 +109,16 @@ class tst_stradeRisposte : public Prova {
         return r;
     }
 
+    // The module window of the running row's family on a new module, its block in `cp`; the
+    // register's two firms as the fixture has them.
+    moduleFrame *modulo(counterpart *&cp)
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        bonifiche();
+        return nuovoModulo(famiglia, schede_, db_, cp);
+    }
+
     // A new carrier of the register's second firm saved by Alt+V (its quantity 3 where it
     // has one): the window stands on it.
     void carrierSalvato(moduleFrame *w, counterpart *cp)
@@ -129,12 +139,9 @@ private slots:
     // register's key change nothing, and the next save writes the same carrier.
     void trasportatoreChiuso()
     {
-        QFETCH(QString, famiglia);
-        ripristina();
-        bonifiche();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         carrierSalvato(w, cp);
         QCOMPARE(famiglietest::testiBox(), QStringList());
@@ -173,13 +180,10 @@ private slots:
     // refused, not on the code, and the next key lands there.
     void siRifiutato()
     {
-        QFETCH(QString, famiglia);
         QFETCH(bool, dalRegistro);
-        ripristina();
-        bonifiche();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         digitaCodice(cp, codiceB);
         QCOMPARE(cp->sltNome->Text(), nomeB);
@@ -218,11 +222,9 @@ private slots:
     // user's to save, no question; the private side.
     void privatiDopoIlCodice()
     {
-        QFETCH(QString, famiglia);
-        ripristina();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         digitaCodice(cp, codiceT);
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI SRL"));
@@ -241,11 +243,9 @@ private slots:
     // "Salva modulo" off; "Chiudi" asks nothing and closes.
     void emptiedByTheSide()
     {
-        QFETCH(QString, famiglia);
-        bonifiche();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        QPointer<moduleFrame> w = nuovoModulo(famiglia, schede_, db_, cp);
+        QPointer<moduleFrame> w = modulo(cp);
         QVERIFY(w);
         digitaCodice(cp, codiceB);
         clicOpzione(cp->optEstero);
@@ -263,11 +263,9 @@ private slots:
     // the window stays; Esc again: nothing of the user's, no question, the window closes.
     void firmaDelCodice()
     {
-        QFETCH(QString, famiglia);
-        ripristina();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        QPointer<moduleFrame> w = nuovoModulo(famiglia, schede_, db_, cp);
+        QPointer<moduleFrame> w = modulo(cp);
         QVERIFY(w);
         sopra(cp, codiceT, false);
         famiglietest::tasto(Qt::Key_Escape);
@@ -285,10 +283,9 @@ private slots:
     // the row untouched.
     void codiceProprioRidigitato()
     {
-        QFETCH(QString, famiglia);
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        QPointer<moduleFrame> w = nuovoModulo(famiglia, schede_, db_, cp);
+        QPointer<moduleFrame> w = modulo(cp);
         QVERIFY(w);
         const QString proprio = partitaIva(5112233);
         const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
@@ -322,11 +319,9 @@ private slots:
     // the user left it (the next key lands there), nothing stored.
     void annullaInUso()
     {
-        QFETCH(QString, famiglia);
-        bonifiche();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         const QString proprio = partitaIva(5112233);
         const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
@@ -355,11 +350,9 @@ private slots:
     // code with its caret after the text typed.
     void annullaDopoSeleziona()
     {
-        QFETCH(QString, famiglia);
-        ripristina();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         const QString proprio = partitaIva(5112233);
         famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
@@ -522,12 +515,9 @@ private slots:
     // its firm; "Annulla": the new carrier as it stood, the code typed back in its field.
     void trasportatoreDellaListaInUso()
     {
-        QFETCH(QString, famiglia);
-        ripristina();
-        bonifiche();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         carrierSalvato(w, cp);
         QTreeWidgetItem *salvato = w->elementoCorrente();
@@ -563,11 +553,10 @@ private slots:
     // stands over the module's own code; then the code typed is back as the user left it.
     void listaDeiModuli()
     {
-        QFETCH(QString, famiglia);
         QFETCH(bool, due);
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         if (due) famiglietest::aggiungiModulo(db_, w, partitaIva(7654321), QStringLiteral("ALTRO MODULO S.R.L."));
         const QString proprio = partitaIva(5112233);
@@ -614,13 +603,11 @@ private slots:
     // "File in uso" first, "Annulla" there: no question, nothing changed.
     void privatiMentreChiede()
     {
-        QFETCH(QString, famiglia);
         QFETCH(int, risposta);
         QFETCH(bool, inUso);
-        ripristina();
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         digitaCodice(cp, codiceT);
         famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA NUOVA"));
@@ -663,10 +650,9 @@ private slots:
     // the next Enter would press).
     void annullaInUsoAllUscita()
     {
-        QFETCH(QString, famiglia);
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        QPointer<moduleFrame> w = nuovoModulo(famiglia, schede_, db_, cp);
+        QPointer<moduleFrame> w = modulo(cp);
         QVERIFY(w);
         famiglietest::aggiungiModulo(db_, w, {{"codFisc", partitaIva(5112233)}, {"ragSoc", "OLI ESAUSTI VENETO S.R.L."}, {"prvIstat", 58},
                                               {"comIstat", 91}, {"via", "VIA ROMA"}, {"qtaMod", ::Currency::fromInt(5)}});
@@ -689,10 +675,9 @@ private slots:
     // over a whole selected text).
     void registroSenzaSceltaCaret()
     {
-        QFETCH(QString, famiglia);
         ScriptedMessages m;
         counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        moduleFrame *w = modulo(cp);
         QVERIFY(w);
         const QString digitato = partitaIva(2718);
         sopra(cp, digitato, false);

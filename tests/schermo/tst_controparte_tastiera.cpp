@@ -56,6 +56,14 @@ class tst_controparte_tastiera : public QObject {
         }
         return p.box().isEmpty() ? n : -1;
     }
+    // In the code field, the code of the register's second firm typed, Tab: no box, its name
+    // shown, the focus on it.
+    bool codiceBonifiche()
+    {
+        return fuoco(QStringLiteral("slxText:sltCodFisc")) && scrivi(QStringLiteral("04111222339")) && tasti({QStringLiteral("Tab")})
+               && invioAiBox() == 0 && fuoco(QStringLiteral("slxText:sltNome"))
+               && p_.programma().stato().testo == QLatin1String("BONIFICHE EMILIA S.P.A.");
+    }
     // A RIF sheet of 170504, its one quantity 50 t, and no other.
     static bool schedaRif(const QString &db)
     {
@@ -100,12 +108,7 @@ private slots:
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda RIF - Rifiuti")));
         QVERIFY(tasti({QStringLiteral("alt+d")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Modulo DR")));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
-        QVERIFY(scrivi(QStringLiteral("04111222339")));
-        QVERIFY(tasti({QStringLiteral("Tab")}));
-        QCOMPARE(invioAiBox(), 0);
-        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
-        QCOMPARE(p.stato().testo, QStringLiteral("BONIFICHE EMILIA S.P.A."));
+        QVERIFY(codiceBonifiche());
         // The street typed over.
         QVERIFY(p_.clicSu(QStringLiteral("campo Indirizzo")));
         QVERIFY(fuoco(QStringLiteral("slxText:sltVia")));
@@ -151,12 +154,7 @@ private slots:
         QPoint codice;
         QVERIFY(p.punto(QStringLiteral("campo Codice fiscale"), &codice));
         QVERIFY(p_.utente().clic(codice));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
-        QVERIFY(scrivi(QStringLiteral("04111222339")));
-        QVERIFY(tasti({QStringLiteral("Tab")}));
-        QCOMPARE(invioAiBox(), 0);
-        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
-        QCOMPARE(p.stato().testo, QStringLiteral("BONIFICHE EMILIA S.P.A."));
+        QVERIFY(codiceBonifiche());
         QVERIFY(tasti({QStringLiteral("Tab")}));
         QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
         QVERIFY(scrivi(QStringLiteral("3")));
