@@ -236,8 +236,9 @@ private slots:
     // The same postcodes on the road of another fiscal code, which moves to that code's
     // declarations: what the register put in and the check refuses is a change not yet
     // taken in, so the question comes even on a declaration the user did not touch; Yes
-    // refuses it with its message, at every try, the code not taken and nothing
-    // written; No drops it and moves.
+    // refuses it with its message, the focus on the postcode refused (left as it is, refused
+    // again), the code typed dropped, its own shown, nothing written; the code typed again,
+    // No drops the postcode and moves.
     void postcodeFromTheRegisterOnAnotherCode()
     {
         QTemporaryDir dir;
@@ -252,21 +253,19 @@ private slots:
         msgs.answer(vbYes);
         digita(s->slt[0], cfAcme);
         QCOMPARE(testi(msgs), (QStringList{domanda, cap}));
-        QVERIFY(s->slt[0]->Testo()->hasFocus());
-        // Left again: asked again, refused again.
-        msgs.answer(vbYes);
-        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        QCOMPARE(testi(msgs), (QStringList{domanda, cap, domanda, cap}));
+        QVERIFY(s->slt[6]->Testo()->hasFocus());
+        QCOMPARE(s->slt[0]->Text(), QString(cfBeta));
         QCOMPARE(s->codFiscMostrato(), QString(cfBeta));
         QCOMPARE(s->slt[6]->Text(), QStringLiteral("201"));
         QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+        vai(s->slt[0]);
+        QCOMPARE(testi(msgs), (QStringList{domanda, cap, cap}));
+        QVERIFY(s->slt[6]->Testo()->hasFocus());
         // No: the new code's declaration, nothing written.
         msgs.answer(vbNo);
-        QVERIFY(s->slt[0]->Testo()->hasFocus());
-        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        QCOMPARE(testi(msgs).size(), 5);
+        digita(s->slt[6], "20121");
+        digita(s->slt[0], cfAcme);
+        QCOMPARE(testi(msgs), (QStringList{domanda, cap, cap, domanda}));
         QCOMPARE(s->codFiscMostrato(), QString(cfAcme));
         QVERIFY(s->slt[6]->Text().isEmpty());
         QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
