@@ -32,6 +32,7 @@ set(QUB_DURATE_PREVISTE
   ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 3  ditte.tst_ditteDalMenu 4
   ditte.tst_ditteIntere 26  ditte.tst_ditteListe 5  ditte.tst_ditteRegistro 27
   ditte.tst_ditteSalvataggi 6  ditte.tst_modello 140  ditte.tst_stradeCodice 2
+  ditte.tst_stradeRisposte 3
   export.tst_campiscritti 68  export.tst_esportaInUso 3  export.tst_finestre 0
   export.tst_formato 0  export.tst_interruzioni 9  export.tst_limiti 8  export.tst_lista 1
   export.tst_modello 0  export.tst_procedura 4  export.tst_righeOperazioni 1
@@ -83,7 +84,8 @@ set(QUB_DURATE_PREVISTE
   registry.tst_strade 4  registry.tst_tastiListe 3  registry.tst_tastiSA1 3
   registry.tst_tastiSaAut 1
   schema.tst_shellchanges 1  schema.tst_sqlitetool 2  schema.tst_structure 1  schema.tst_tree 1
-  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27  schermo.tst_modulo_tasti 34
+  schermo.tst_controparte_tastiera 10  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27
+  schermo.tst_modulo_tasti 34
   schermo.tst_sa1_mouse 25  schermo.tst_sa1_tasti 31  schermo.tst_sa1_tastiera 7
   schermo.tst_tenuto 50  schermo.tst_tra_mouse 24  schermo.tst_tra_tasti 26
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
