@@ -51,17 +51,17 @@ class tst_schede_inUso : public QObject {
         return ok;
     }
 
+    // The server and the program started (`prima`), or the program ready for a row (started
+    // again after a failure).
+    void avvia(bool prima)
+    {
+        QString perche;
+        QVERIFY2(prima ? p_.prepara(&perche) : p_.pronto(&perche), qPrintable(perche));
+    }
+
 private slots:
-    void initTestCase()
-    {
-        QString perche;
-        QVERIFY2(p_.prepara(&perche), qPrintable(perche));
-    }
-    void init()
-    {
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
-    }
+    void initTestCase() { avvia(true); }
+    void init() { avvia(false); }
     void cleanup()
     {
         lascia();
