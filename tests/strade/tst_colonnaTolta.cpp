@@ -95,11 +95,13 @@ private slots:
                      // is open, a field of the sheet typed over and saved.
                      {"AUT", "RecVfu", "qta", Entrambe, "qtaTerzi"},
                      {"FRA", "RecVfu", "umi", Entrambe, "qtaTerzi"},
+                     {"TRA", "RecRaee", "umi", Entrambe, "srQta"},
                      {"IMB", "RecImb", "qta", Entrambe, "qtaTerzi"},
                      {"IMB", "RecImb", "allAcc", Entrambe, "qtaGiac"},
                      // A sheet not stored yet: its first save writes no row of the grids.
                      {"IMB", "RecImb", "qta", Aperta, "qtaTerzi", "DELETE FROM RecImb; DELETE FROM SezImb"},
                      {"AUT", "RecVfu", "Posizione", Aperta, "qtaTerzi", "DELETE FROM RecVfu; DELETE FROM SezVfu WHERE vfuTipo = 1"},
+                     {"TRA", "RecRaee", "qta", Aperta, "srQta", "DELETE FROM RecRaee; DELETE FROM SezRaee WHERE srTipo = 1"},
                      // Declared of another type by another tool (a quantity, a date, a Yes/No):
                      // the window does not open, never storing the text typed.
                      {"RIF", "SezRif", "qtaProd:TEXT", Prima},
