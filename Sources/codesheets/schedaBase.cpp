@@ -323,28 +323,15 @@ void schedaBase::comando(int b)
     if (guardia && isVisible()) fuocoDopoComando(salvata);
 }
 
-QWidget *schedaBase::fuocoDellaScheda() const
-{
-    QWidget *f = QApplication::focusWidget();
-    if (f) return isAncestorOf(f) ? f : nullptr;
-    f = window()->focusWidget();
-    return f && isAncestorOf(f) ? f : nullptr;
-}
-
 void schedaBase::fuocoDopoComando(bool salvata)
 {
-    QWidget *f = fuocoDellaScheda();
-    if (!f) return;
-    bool suComando = false;
-    for (slxButton *b : slb)
-        if (b && (f == b || b->isAncestorOf(f))) suComando = true;
-    if (!suComando) return;
-    for (slxGrid *g : slg) {
-        if (!g || !g->isVisible() || !g->isEnabled()) continue;
-        if (!salvata && g->riprendiModifica()) return;
-        g->cellArea()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    slxGrid *visibile = nullptr;
+    for (slxGrid *g : slg)
+        if (g && g->isVisible() && g->isEnabled()) {
+            visibile = g;
+            break;
+        }
+    form_->fuocoDopoComando(salvata, visibile);
 }
 
 void schedaBase::segnaModifica()

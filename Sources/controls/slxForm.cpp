@@ -973,6 +973,26 @@ QWidget *slxForm::dopoUnBox(QWidget *fuoco)
     return dove;
 }
 
+void slxForm::fuocoDopoComando(bool salvata, slxGrid *altrimenti)
+{
+    // The window's keys: the application's focus when it is here; while the window waits for
+    // the activation a box gave back (under X it comes a moment after the box has gone), the
+    // control the window gives the focus to then. Another window's focus moves nothing.
+    QWidget *f = QApplication::focusWidget();
+    if (f && !inWindow(f)) return;
+    if (!f && window_) f = window_->focusWidget();
+    if (!f || !inWindow(f) || riprendeFuoco(f)) return;
+    bool suComando = false;
+    for (QWidget *w = f; w && w != window_; w = w->parentWidget())
+        if (qobject_cast<slxButton *>(w) || qobject_cast<tbButton *>(w) || qobject_cast<QAbstractButton *>(w)) suComando = true;
+    if (!suComando) return;
+    slxGrid *g = grigliaDi(ultimoCampo_);
+    if (!g || !g->isVisible() || !g->isEnabled()) g = altrimenti;
+    if (!g || !g->isVisible() || !g->isEnabled()) return;
+    if (!salvata && g->riprendiModifica()) return;
+    g->cellArea()->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget *slxForm::comandoInCorso() { return comandoPremuto; }
 
 void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)

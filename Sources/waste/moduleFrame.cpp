@@ -219,14 +219,26 @@ void moduleFrame::costruisci()
         // The field being left is checked first (the button causes validation; a click
         // that did not move the focus checks it here).
         if (!form()->validating() && !form()->validateActive()) return;
-        salvaModulo();
+        // Written or refused, the focus a box left on the button back in the grid's cell.
+        const bool scritto = salvaModulo();
+        form()->fuocoDopoComando(scritto);
     });
     connect(btnNuovo, &slxButton::Click, this, [this] {
         if (!form()->validating() && !form()->validateActive()) return;
         comandoNuovo();
     });
-    connect(btnElimina, &slxButton::Click, this, [this] { eliminaModulo(); });
-    connect(btnChiudi, &slxButton::Click, this, [this] { chiudi(); });
+    // A delete or a close not done (its question answered No, "Annulla" at the file in use):
+    // the focus a box left on the button back in the grid's cell the user was typing.
+    connect(btnElimina, &slxButton::Click, this, [this] {
+        const QPointer<moduleFrame> guardia(this);
+        const int prima = idModulo_;
+        eliminaModulo();
+        if (guardia && isVisible() && idModulo_ == prima) form()->fuocoDopoComando(false);
+    });
+    connect(btnChiudi, &slxButton::Click, this, [this] {
+        const QPointer<moduleFrame> guardia(this);
+        if (!chiudi() && guardia && isVisible()) form()->fuocoDopoComando(false);
+    });
 }
 
 // ------------------------------------------------------------------ layout
