@@ -977,20 +977,27 @@ void slxForm::fuocoDopoComando(bool salvata, slxGrid *altrimenti)
 {
     // The window's keys: the application's focus when it is here; while the window waits for
     // the activation a box gave back (under X it comes a moment after the box has gone), the
-    // control the window gives the focus to then. Another window's focus moves nothing.
+    // control the window gives the focus to then. Another window's focus moves nothing, nor
+    // one on a field: that is where the user is.
     QWidget *f = QApplication::focusWidget();
     if (f && !inWindow(f)) return;
     if (!f && window_) f = window_->focusWidget();
     if (!f || !inWindow(f) || riprendeFuoco(f)) return;
-    bool suComando = false;
-    for (QWidget *w = f; w && w != window_; w = w->parentWidget())
-        if (qobject_cast<slxButton *>(w) || qobject_cast<tbButton *>(w) || qobject_cast<QAbstractButton *>(w)) suComando = true;
-    if (!suComando) return;
-    slxGrid *g = grigliaDi(ultimoCampo_);
-    if (!g || !g->isVisible() || !g->isEnabled()) g = altrimenti;
-    if (!g || !g->isVisible() || !g->isEnabled()) return;
-    if (!salvata && g->riprendiModifica()) return;
-    g->cellArea()->setFocus(Qt::OtherFocusReason);
+    // On a command, or on what the focus was handed on to as the save button went off (the
+    // next control of the Tab order: another button, the list of the codes).
+    QWidget *dove = ultimoCampo_;
+    if (slxGrid *g = grigliaDi(dove)) dove = g;
+    if (dove && inWindow(dove) && dove->isVisible() && dove->isEnabled()) {
+        if (salvata) fuocoDalSalva();
+        else restituisciFuoco(dove);
+        return;
+    }
+    if (altrimenti && altrimenti->isVisible() && altrimenti->isEnabled()) {
+        if (!salvata && altrimenti->riprendiModifica()) return;
+        altrimenti->cellArea()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (salvata) fuocoDalSalva();
 }
 
 QWidget *slxForm::comandoInCorso() { return comandoPremuto; }

@@ -350,17 +350,18 @@ public:
     // Enter would press, nor one the next digit would be lost on.
     static QWidget *dopoUnBox(QWidget *fuoco);
     // After a command of the window's bar that left it open (a save written or refused, a
-    // delete or a close not done): the focus a box left on a button goes back to the grid
-    // where the user was typing (the grid of the last field used; `altrimenti` when that is
-    // none or hidden). A box over the command gives the keyboard back to the last field
-    // used, but a grid's cell only by the road that left it, which a command is not: without
-    // this the focus stays on the button (the next Enter presses it again, the next digit is
-    // lost) or, when the save is written at "Riprova" while the window waits for its
-    // activation, goes on from the button going off to the next one. The cell comes back as
-    // the user left it: an editor still open takes the focus again, a cell the command took
-    // in opens again with its text and caret (slxGrid::riprendiModifica); after a save
-    // written, the cells take it with the cell closed as the save left it. Nothing moves when
-    // the focus is elsewhere (a field, another window).
+    // delete or a close not done): the focus a box left on a control that takes no entry (the
+    // button) goes back where the user was typing, the last field used (a grid: where its
+    // cell was; `altrimenti`, a grid, when there is none shown). A box over the command gives
+    // the keyboard back to the last field used, but a grid's cell only by the road that left
+    // it, which a command is not: without this the focus stays on the button (the next Enter
+    // presses it again, the next digit is lost) or, when the save is written at "Riprova"
+    // while the window waits for its activation, goes on from the button going off to the
+    // next control of the Tab order (another button, the list of the codes). The cell comes
+    // back as the user left it: an editor still open takes the focus again, a cell the
+    // command took in opens again with its text and caret (slxGrid::riprendiModifica); after
+    // a save written, the cells take it with the cell closed as the save left it. Nothing
+    // moves when the focus is elsewhere (a field, another window).
     void fuocoDopoComando(bool salvata, slxGrid *altrimenti = nullptr);
 
 signals:

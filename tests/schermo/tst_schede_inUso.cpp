@@ -1,6 +1,7 @@
 // On a real X server with a window manager, keys sent through the server (schermo.h): a
-// sheet with code grids (IMB, AUT), a quantity typed into the first cell of its grid and
-// left open, Alt+V while another program holds the file: "File in uso".
+// sheet with code grids (IMB, AUT), or the MG-IMB module docked below a stored IMB sheet, a
+// quantity typed into a cell of its grid (the sheet's first code, the module's R1) and left
+// open, Alt+V while another program holds the file: "File in uso".
 // - "Riprova" once the file is free: the sheet stored; the keys go back to the grid, at the
 //   cell typed (the window active again a moment after the box has gone, the save button
 //   going off meanwhile): the digit typed next starts a new quantity there, never lost on
@@ -59,6 +60,49 @@ class tst_schede_inUso : public QObject {
         QVERIFY2(prima ? p_.prepara(&perche) : p_.pronto(&perche), qPrintable(perche));
     }
 
+    // The grid's cells with the keys: 5 typed into the cell and left open, Alt+V while the file
+    // is held, "File in uso" answered "Riprova" once the file is free (stored; the cells, the
+    // cell closed: the next digit starts a new quantity) or "Annulla" (nothing stored; the
+    // cell open again as the user left it, never on "Salva": the next digit goes on after the
+    // quantity); 7 typed, Tab, Alt+V: what the cell shows stored (`qta`, the stored quantity),
+    // the keys on the cells, the one box "File in uso".
+    void inUso(const QString &qta, bool riprova)
+    {
+        Programma &p = p_.programma();
+        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        QVERIFY(scrivi(QStringLiteral("5")));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
+        QVERIFY(tieni());
+        const int prima = p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt();
+        QVERIFY(tasti({QStringLiteral("alt+v")}));
+        // "File in uso", once the program's wait for the file is over.
+        QVERIFY(attendi([&] {
+            const Stato s = p.stato();
+            return !s.modale.isEmpty() && s.pronto;
+        }));
+        if (riprova) {
+            lascia();
+            QVERIFY(tasti({QStringLiteral("alt+r")}));
+            QVERIFY(memorizzata(qta, QStringLiteral("50000")));
+            QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+            QVERIFY(scrivi(QStringLiteral("7")));
+            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("7")));
+        } else {
+            QVERIFY(tasti({QStringLiteral("Escape")}));
+            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
+            lascia();
+            QCOMPARE(scalare(p_.archivioDb(), qta), QString());
+            QVERIFY(scrivi(QStringLiteral("7")));
+            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("57")));
+        }
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
+        QVERIFY(memorizzata(qta, riprova ? QStringLiteral("70000") : QStringLiteral("570000")));
+        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        // The one box, "File in uso".
+        QCOMPARE(p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt(), prima + 1);
+        QVERIFY(p.box().isEmpty());
+    }
+
 private slots:
     void initTestCase() { avvia(true); }
     void init() { avvia(false); }
@@ -103,41 +147,51 @@ private slots:
         QVERIFY(p_.menu(menu));
         QVERIFY(p_.attendiFinestra(titolo));
         // The sheet opens on its grid, at the quantity of its first code.
-        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
-        QVERIFY(scrivi(QStringLiteral("5")));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
-        QVERIFY(tieni());
-        const int prima = p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt();
-        QVERIFY(tasti({QStringLiteral("alt+v")}));
-        // "File in uso", once the program's wait for the file is over.
-        QVERIFY(attendi([&] {
-            const Stato s = p.stato();
-            return !s.modale.isEmpty() && s.pronto;
-        }));
-        if (riprova) {
-            lascia();
-            QVERIFY(tasti({QStringLiteral("alt+r")}));
-            QVERIFY(memorizzata(qta, QStringLiteral("50000")));
-            QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
-            QVERIFY(scrivi(QStringLiteral("7")));
-            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("7")));
-        } else {
-            QVERIFY(tasti({QStringLiteral("Escape")}));
-            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
-            lascia();
-            QCOMPARE(scalare(db, qta), QString());
-            QVERIFY(scrivi(QStringLiteral("7")));
-            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("57")));
-        }
-        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
-        QVERIFY(memorizzata(qta, riprova ? QStringLiteral("70000") : QStringLiteral("570000")));
-        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
-        // The one box, "File in uso".
-        QCOMPARE(p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt(), prima + 1);
-        QVERIFY(p.box().isEmpty());
+        inUso(qta, riprova);
+        if (QTest::currentTestFailed()) return;
         // Esc on the cells leaves the sheet, stored: no question.
         QVERIFY(tasti({QStringLiteral("Escape")}));
         QVERIFY(p_.attendiFinestra(titolo, false));
+        QVERIFY(p.stato().modale.isEmpty());
+    }
+
+    void moduloInUso_data()
+    {
+        QTest::addColumn<bool>("riprova");
+        QTest::newRow("MG-IMB, Riprova") << true;
+        QTest::newRow("MG-IMB, Annulla") << false;
+    }
+    void moduloInUso()
+    {
+        QFETCH(bool, riprova);
+        Programma &p = p_.programma();
+        const QString db = p_.archivioDb();
+        {
+            Connection c;
+            QVERIFY(c.open(db, false));
+            QVERIFY(c.exec(QStringLiteral("DELETE FROM ModImb")));
+            QVERIFY(c.exec(QStringLiteral("DELETE FROM RecImb")));
+            QVERIFY(c.exec(QStringLiteral("DELETE FROM SezImb")));
+        }
+        const QString qta = QStringLiteral("SELECT group_concat(CAST(qta AS INTEGER)) FROM RecModImb WHERE Codice = 'R1'");
+        // A stored sheet of 150101, its MG-IMB module docked below it.
+        QVERIFY(p_.menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione Imballaggi")}));
+        QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda IMB")));
+        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        QVERIFY(scrivi(QStringLiteral("5")));
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
+        QVERIFY(memorizzata(QStringLiteral("SELECT COUNT(*) FROM SezImb"), QStringLiteral("1")));
+        QVERIFY(p_.clicSu(QStringLiteral("scheda Destinazione del rifiuto")));
+        QVERIFY(p_.clicSu(QStringLiteral("pulsante Moduli MG-IMB")));
+        // It opens on its cells, at R1's quantity.
+        inUso(qta, riprova);
+        if (QTest::currentTestFailed()) return;
+        // Esc leaves the module, stored (the sheet's button that opened it has the keys
+        // again), then the sheet: no question.
+        QVERIFY(tasti({QStringLiteral("Escape")}));
+        QVERIFY(fuoco(QStringLiteral("slxButton:slb6")));
+        QVERIFY(tasti({QStringLiteral("Escape")}));
+        QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda IMB"), false));
         QVERIFY(p.stato().modale.isEmpty());
     }
 };
