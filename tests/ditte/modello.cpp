@@ -459,6 +459,8 @@ public:
         s.registro = registro;
         s.occupato = occupato;
         s.prossimo = prossimo;
+        // Never on a button: the last field used.
+        if (s.fuoco == Campo::Altro) s.fuoco = s.ultimo;
     }
 
     enum class Salvataggio { Salvato, Rifiutato, Annullato };
@@ -712,7 +714,7 @@ public:
         const bool digitatoAllEstero = s.digitato && s.proprio.isEmpty();
         if (!s.cambiato() && !digitatoAllEstero) return Uscita::Va;
         const Risposta r = box(domanda, QStringLiteral("SNA"));
-        if (r == 'N' && dopoNo && s.occupato) {
+        if (r == 'N' && dopoNo && s.occupato && f.controparte()) {
             out.incerto << QStringLiteral("la chiusura di più finestre rilegge il modulo risposto \"No\"; \"Annulla\" al file in uso lo lascia com'era");
             if (box(fileInUso, QStringLiteral("RA")) == 'A') {
                 annulla(prima);
@@ -833,6 +835,10 @@ bool Modello::codiceAperto(const Stato &s) const
     return !f_.trasportatore || s.riga < 0;
 }
 
+namespace {
+bool m_codiceAperto(const Famiglia &f, const Stato &s) { return s.lato != Lato::Privati && (!f.trasportatore || s.riga < 0); }
+} // namespace
+
 Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<Risposta(const Box &, int)> &rispondi) const
 {
     Corsa k(f_, inizio, rispondi);
@@ -929,6 +935,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     }
     case Ev::Privati: {
         const Stato prima = s;
+        // The private module to show is read from the file, before anything changes.
+        if (!k.leggeIlFile(prima)) break;
         if (s.cambiato()) {
             const Risposta r = k.box(domanda, QStringLiteral("SNA"));
             if (r == 'A') {
@@ -1016,7 +1024,9 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     }
     case Ev::Salva: {
         const Stato prima = s;
-        // The save key takes in what is being typed: the field with the focus is checked.
+        // A greyed command's key does nothing; the save key takes in what is being typed, the
+        // field with the focus checked.
+        if (!s.digitato && !s.cambiato()) break;
         if (!s.digitato && !k.lascia(Campo::Altro)) break;
         if (s.digitato) {
             if (!s.proprio.isEmpty() || k.italianoOTrasportatore()) {
@@ -1110,10 +1120,26 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         } else {
             k.nuovoModulo();
         }
-        s.fuoco = f_.trasportatore && s.riga >= 0 ? Campo::Lista : Campo::Codice;
+        // The window opening gives the focus to its first field.
+        s.fuoco = m_codiceAperto(f_, s) ? Campo::Codice : Campo::Nome;
         s.cursore.reset();
         break;
     }
+    }
+    switch (s.fuoco) {
+    case Campo::Codice:
+    case Campo::Nome:
+    case Campo::Comune:
+    case Campo::Via:
+    case Campo::Civico:
+    case Campo::Cap:
+    case Campo::Paese:
+    case Campo::Quantita:
+    case Campo::Unita:
+        s.ultimo = s.fuoco;
+        break;
+    default:
+        break;
     }
     k.out.dopo = k.s;
     return k.out;

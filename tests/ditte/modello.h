@@ -252,6 +252,8 @@ struct Stato {
     int baseQta = 0;
 
     Campo fuoco = Campo::Nome;
+    // The last field the user typed in (where "Annulla" gives the focus back when a button had it).
+    Campo ultimo = Campo::Nome;
     std::optional<Cursore> cursore;   // of the code field, when the model knows it
     // The fields required once (name, municipality, street, country, quantity) that told the
     // user so since the window last wrote them: left empty again they let the focus go.
