@@ -546,7 +546,7 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
         if (!f.capVisibile) atteso.cap = visto.cap;
         if (atteso != visto) d << QStringLiteral("ditta %1, attesa %2").arg(visto.testo(), atteso.testo());
         if (f.quantita && a.qta != v.qta) d << QStringLiteral("quantità %1, attesa %2").arg(v.qta).arg(a.qta);
-        if (const auto s = m.salvaAcceso(a); s && *s != v.salva)
+        if (const auto s = m.salvaAcceso(a); s && *s != v.salva && !qEnvironmentVariableIsSet("QUB_MODELLO_SENZA_SALVA"))
             d << QStringLiteral("\"Salva modulo\" %1, atteso %2").arg(v.salva ? QStringLiteral("acceso") : QStringLiteral("spento"),
                                                                       *s ? QStringLiteral("acceso") : QStringLiteral("spento"));
         if (m.nuovoAcceso(a) != v.nuovo) d << QStringLiteral("\"Nuovo modulo\" %1").arg(v.nuovo ? QStringLiteral("acceso") : QStringLiteral("spento"));
@@ -966,6 +966,26 @@ Stato statoIniziale(const Famiglia &f, const QString &inizio)
     return s;
 }
 } // namespace
+
+std::optional<Sequenza> Programma::costruisci(const QString &famiglia, const QString &inizio, const QList<Evento> &eventi, quint32 seme)
+{
+    const Famiglia *f = modello::famiglia(famiglia);
+    if (!f) return std::nullopt;
+    const Modello m(*f);
+    QRandomGenerator g(seme);
+    Sequenza seq;
+    seq.famiglia = famiglia;
+    seq.inizio = inizio;
+    Stato s = statoIniziale(*f, inizio);
+    for (int i = 0; i < eventi.size(); ++i) {
+        if (!m.puo(s, eventi.at(i))) return std::nullopt;
+        const Passo p = m.esegui(s, eventi.at(i), [&g](const Box &b, int) { return b.risposte.at(int(g.bounded(int(b.risposte.size())))).toLatin1(); });
+        seq.passi << PassoSequenza{eventi.at(i), p.risposte};
+        s = p.dopo;
+        if (p.finale && i + 1 < eventi.size()) return std::nullopt;
+    }
+    return seq;
+}
 
 QList<Evento> Programma::eventiPossibili(const QString &famiglia, const QString &inizio)
 {

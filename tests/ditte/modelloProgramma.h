@@ -101,6 +101,9 @@ public:
     // answers' choices), to spread a sample over every answer of the first box.
     // (The events `primi` in turn; the answers of the first box of the last of them.)
     QString rispostePrimoBox(const QString &famiglia, const QString &inizio, const QList<Evento> &primi);
+    // The sequence of exactly these events from the start, the answers drawn by the seed;
+    // nullopt when one of them cannot act where it comes (or the model stops before it).
+    std::optional<Sequenza> costruisci(const QString &famiglia, const QString &inizio, const QList<Evento> &eventi, quint32 seme);
     // The events that can act after the starting state.
     QList<Evento> eventiPossibili(const QString &famiglia, const QString &inizio);
 

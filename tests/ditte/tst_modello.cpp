@@ -75,6 +75,59 @@ class tst_modello : public QObject {
                  qPrintable(QStringLiteral("%1 di %2 sequenze: fallite in %3").arg(come).arg(tutte.size()).arg(QStringList(famiglieFallite.values()).join(QLatin1Char(',')))));
     }
 
+    // From each starting state, every ordered pair of kinds of events that the second can
+    // follow the first (a code drawn among those that can act), in sequences of three that
+    // cover two pairs each, spread over the families in turn.
+    QList<Sequenza> coppie(const QStringList &fam, quint32 seme)
+    {
+        QList<Ev> tipi;
+        for (const Evento &e : tuttiGliEventi())
+            if (!tipi.contains(e.tipo) && e.tipo != Ev::Riapri) tipi << e.tipo;
+        QRandomGenerator g(seme);
+        QList<Sequenza> out;
+        int turno = 0;
+        // A concrete event of a kind: its code drawn in turn.
+        auto concreto = [&g](Ev tipo, int k) {
+            Evento e{tipo};
+            for (const Evento &x : tuttiGliEventi())
+                if (x.tipo == tipo && x.codice) {
+                    static const char codici[] = {'T', 'B', 'V', 'U'};
+                    e.codice = codici[(k + int(g.bounded(4))) % 4];
+                    break;
+                }
+            return e;
+        };
+        for (const QString &inizio : inizi()) {
+            QList<QPair<int, int>> tutte;
+            for (int a = 0; a < tipi.size(); ++a)
+                for (int b = 0; b < tipi.size(); ++b) tutte << qMakePair(a, b);
+            for (int i = int(tutte.size()) - 1; i > 0; --i) tutte.swapItemsAt(i, int(g.bounded(i + 1)));
+            QSet<QPair<int, int>> coperte;
+            for (const auto &c : tutte) {
+                if (coperte.contains(c)) continue;
+                // The first family (in turn) and codes where the pair can act, then a third event
+                // that makes a pair not yet covered.
+                std::optional<Sequenza> trovata;
+                for (int k = 0; k < fam.size() * 4 && !trovata; ++k) {
+                    const QString f = fam.at((turno + k) % fam.size());
+                    const QList<Evento> due{concreto(tipi.at(c.first), k), concreto(tipi.at(c.second), k + 1)};
+                    if (!p_.costruisci(f, inizio, due, g.generate())) continue;
+                    for (int t = 0; t < tipi.size() && !trovata; ++t) {
+                        const int terzo = (int(g.bounded(int(tipi.size()))) + t) % int(tipi.size());
+                        if (coperte.contains(qMakePair(c.second, terzo))) continue;
+                        trovata = p_.costruisci(f, inizio, QList<Evento>(due) << concreto(tipi.at(terzo), k + 2), g.generate());
+                        if (trovata) coperte.insert(qMakePair(c.second, terzo));
+                    }
+                    if (!trovata) trovata = p_.costruisci(f, inizio, due, g.generate());
+                }
+                coperte.insert(c);
+                ++turno;
+                if (trovata) out << *trovata;
+            }
+        }
+        return out;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -153,7 +206,10 @@ private slots:
                     }
                 }
             }
-        qInfo("%d sequenze", int(tutte.size()));
+        const int risposte = int(tutte.size());
+        tutte << coppie(fam, 20261222);
+        qInfo("%d sequenze: %d per le risposte al primo box, %d per le coppie di eventi", int(tutte.size()), risposte,
+              int(tutte.size()) - risposte);
         percorriTutte(tutte, QStringLiteral("campione"));
     }
 };
