@@ -546,7 +546,7 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
         if (!f.capVisibile) atteso.cap = visto.cap;
         if (atteso != visto) d << QStringLiteral("ditta %1, attesa %2").arg(visto.testo(), atteso.testo());
         if (f.quantita && a.qta != v.qta) d << QStringLiteral("quantità %1, attesa %2").arg(v.qta).arg(a.qta);
-        if (const auto s = m.salvaAcceso(a); s && *s != v.salva && !qEnvironmentVariableIsSet("QUB_MODELLO_SENZA_SALVA"))
+        if (const auto s = m.salvaAcceso(a); s && *s != v.salva)
             d << QStringLiteral("\"Salva modulo\" %1, atteso %2").arg(v.salva ? QStringLiteral("acceso") : QStringLiteral("spento"),
                                                                       *s ? QStringLiteral("acceso") : QStringLiteral("spento"));
         if (m.nuovoAcceso(a) != v.nuovo) d << QStringLiteral("\"Nuovo modulo\" %1").arg(v.nuovo ? QStringLiteral("acceso") : QStringLiteral("spento"));
