@@ -17,9 +17,10 @@ QString nomeLato(Lato l)
 
 QString nomeCampo(Campo c)
 {
-    static const char *const nomi[] = {"nessuno", "codice",     "nome",       "comune",        "via",    "civico",
-                                       "cap",     "paese",      "quantita",   "unita",         "Italia", "Estero",
-                                       "Privati", "lista",      "navigatore", "altro"};
+    static const char *const nomi[] = {"nessuno", "codice",  "nome",    "comune",         "via",      "civico",
+                                       "cap",     "paese",   "quantita", "unita",          "Italia",   "Estero",
+                                       "Privati", "cognome", "nome del rappresentante", "attività", "lista", "navigatore",
+                                       "altro"};
     return QString::fromLatin1(nomi[int(c)]);
 }
 
@@ -126,6 +127,20 @@ const Famiglia *famiglia(const QString &nome)
 {
     for (const Famiglia &f : famiglie())
         if (f.nome == nome) return &f;
+    static const Famiglia sa1 = [] {
+        Famiglia f;
+        f.nome = QStringLiteral("SA1");
+        f.voce = QStringLiteral("sms0");
+        f.sa1 = true;
+        f.lati = false;
+        f.quantita = false;
+        f.quantitaRichiesta = false;
+        f.capVisibile = false;
+        f.livelloRegistro = -1;
+        f.dopoRegistro = Campo::Codice;
+        return f;
+    }();
+    if (nome == sa1.nome) return &sa1;
     return nullptr;
 }
 
@@ -160,13 +175,14 @@ QString codice(char c)
     case 'B': return QStringLiteral("04111222339");
     case 'V': return partitaIva(24680);
     case 'U': return partitaIva(97531);
+    case 'R': return QStringLiteral("RSSMRA80A01H501U");
     }
     return QString();
 }
 
 char sigla(const QString &cf)
 {
-    for (const char c : {'T', 'B', 'V', 'U'})
+    for (const char c : {'T', 'B', 'V', 'U', 'R'})
         if (codice(c) == cf) return c;
     return 0;
 }
@@ -268,7 +284,7 @@ const NomeEvento nomiEventi[] = {
     {Ev::Principale, "chiusuraPrincipale", false}, {Ev::Via, "via", false},
     {Ev::Nome, "nome", false},                  {Ev::Quantita, "quantita", false},
     {Ev::Occupa, "fileOccupato", false},        {Ev::Riapri, "riapri", false},
-    {Ev::Indietro, "ShiftTab", false},
+    {Ev::Indietro, "ShiftTab", false},          {Ev::Cognome, "cognome", false},
 };
 } // namespace
 
@@ -308,7 +324,7 @@ QList<Evento> tuttiGliEventi()
             l << Evento{n.tipo};
             continue;
         }
-        for (const char c : {'T', 'B', 'V', 'U'}) {
+        for (const char c : {'T', 'B', 'V', 'U', 'R'}) {
             // The register holds T and B (and the firms the saves add): a firm chosen there is one of those.
             l << Evento{n.tipo, c};
         }
@@ -387,7 +403,6 @@ public:
         s.baseLato = Lato::Italia;
         s.baseQta = 0;
         s.nomeUtente = s.sedeUtente = false;
-        if (f.trasportatore) s.ricordato = -1;
     }
 
     // The firm the register brings for a code on the side shown, or none.
@@ -443,7 +458,6 @@ public:
         s.base = s.ditta;
         s.baseLato = s.lato;
         s.baseQta = 0;
-        if (f.trasportatore) s.ricordato = -1;
     }
 
     // Everything as it stood before (Annulla): the typed code back with its caret, the focus
@@ -771,9 +785,11 @@ public:
 
 bool Modello::puo(const Stato &s, const Evento &e) const
 {
+    if (f_.sa1) return puoSA1(s, e);
     if (!s.programma) return false;
     if (!s.aperta) return e.tipo == Ev::Riapri || e.tipo == Ev::Principale || (e.tipo == Ev::Occupa && !s.occupato);
     const bool privato = s.lato == Lato::Privati;
+    if (e.codice == 'R') return false;
     switch (e.tipo) {
     case Ev::CodiceTab:
     case Ev::CodiceNome:
@@ -817,6 +833,8 @@ bool Modello::puo(const Stato &s, const Evento &e) const
         return false;
     case Ev::Indietro:
         return s.fuoco == Campo::Codice && codiceAperto(s);
+    case Ev::Cognome:
+        return false;
     }
     return false;
 }
@@ -841,6 +859,7 @@ bool m_codiceAperto(const Famiglia &f, const Stato &s) { return s.lato != Lato::
 
 Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<Risposta(const Box &, int)> &rispondi) const
 {
+    if (f_.sa1) return eseguiSA1(inizio, e, rispondi);
     Corsa k(f_, inizio, rispondi);
     Stato &s = k.s;
     const QString c = codice(e.codice);
@@ -1071,6 +1090,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             k.out.finale = true;
         }
         break;
+    case Ev::Cognome:
+        break;
     case Ev::Indietro:
         // Back up the form nothing is checked: a code typed stays typed.
         s.fuoco = f_.lati ? (s.lato == Lato::Estero ? Campo::OpzEstero : Campo::OpzItalia) : Campo::Lista;
@@ -1113,6 +1134,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         }
         s.aperta = true;
         if (f_.trasportatore) {
+            // The carrier stored and shown last ("[Nuovo]" shown last leaves it remembered).
+            k.out.incerto << QStringLiteral("la lista dei trasportatori riaperta dopo \"[Nuovo]\" mostra l'ultimo trasportatore salvato mostrato");
             if (s.ricordato >= 0) k.mostraRiga(s.ricordato);
             else k.nuovoModulo();
         } else if (!s.righe.isEmpty()) {

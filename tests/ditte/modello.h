@@ -60,6 +60,9 @@ enum class Campo {
     OpzItalia,
     OpzEstero,
     OpzPrivati,
+    Cognome,      // SA1: the legal representative's surname
+    Rappresentante, // SA1: the legal representative's name
+    Attivita,     // SA1: the economic activity code
     Lista,        // the list of carriers above the block
     Navigatore,   // a button of the navigator
     Altro,        // anything else (a button of the bar: never where the focus should be)
@@ -89,7 +92,11 @@ struct Riga {
     Ditta ditta;
     Lato lato = Lato::Italia;
     int qta = 0;
-    bool operator==(const Riga &o) const { return cf == o.cf && ditta == o.ditta && lato == o.lato && qta == o.qta; }
+    QString cognome;   // SA1: the legal representative's surname
+    bool operator==(const Riga &o) const
+    {
+        return cf == o.cf && ditta == o.ditta && lato == o.lato && qta == o.qta && cognome == o.cognome;
+    }
     QString testo() const;
 };
 
@@ -114,7 +121,9 @@ struct Famiglia {
     // Where a firm chosen in the register leaves the focus (carriers: the name or the
     // quantity; others the code).
     Campo dopoRegistro = Campo::Codice;
-    bool controparte() const { return !trasportatore; }
+    // SA1: the registry section, whose fiscal code names the declaration shown.
+    bool sa1 = false;
+    bool controparte() const { return !trasportatore && !sa1; }
 };
 const QList<Famiglia> &famiglie();
 const Famiglia *famiglia(const QString &nome);
@@ -134,6 +143,7 @@ QList<Riga> righeIniziali(const Famiglia &f);
 QString nomeComune(int comune);
 QString siglaComune(int comune);
 
+// SA1: the declarant's code (ROSSI SPA, stored) the events also type ('R').
 // What the events type: the street, the name, the quantities.
 extern const QString viaDigitata;      // "VIA CHIUSURA"
 extern const QString nomeDigitato;     // "ALPEN RECYCLING GMBH" (a foreign firm's name)
@@ -176,6 +186,7 @@ enum class Ev {
     Occupa,           // another program takes the file (and keeps it until a "Riprova")
     Riapri,           // the window closed: the sheet's button clicked again
     Indietro,         // Shift+Tab from the code field (to the side's options; carriers: the list)
+    Cognome,          // SA1: the legal representative's surname typed over, Tab
 };
 
 struct Evento {
@@ -246,10 +257,14 @@ struct Stato {
     bool nomeUtente = false, sedeUtente = false;   // typed by the user (not filled by the window)
     Lato lato = Lato::Italia;
     int qta = 0;
+    QString cognome;        // SA1
     // What the module is without the user's changes: stored, or what its code brought.
     Ditta base;
     Lato baseLato = Lato::Italia;
     int baseQta = 0;
+    QString baseCognome;
+    // SA1: the declaration the system has as current (the one shown last saved or stored).
+    int corrente = 0;
 
     Campo fuoco = Campo::Nome;
     // The last field the user typed in (where "Annulla" gives the focus back when a button had it).
@@ -260,7 +275,7 @@ struct Stato {
     QList<Campo> avvisati;
 
     // Whether the user changed the module beyond what is stored or what its own code brought.
-    bool cambiato() const { return ditta != base || lato != baseLato || qta != baseQta; }
+    bool cambiato() const { return ditta != base || lato != baseLato || qta != baseQta || cognome != baseCognome; }
     int mostrato() const { return riga; }
 };
 
@@ -294,7 +309,15 @@ public:
     bool codiceAperto(const Stato &s) const;
 
 private:
+    bool puoSA1(const Stato &s, const Evento &e) const;
+    Passo eseguiSA1(const Stato &s, const Evento &e, const std::function<Risposta(const Box &, int)> &rispondi) const;
     const Famiglia &f_;
 };
+
+// SA1: the declarations stored at the start (ROSSI SPA) and the state the window opens on.
+QList<Riga> dichiarazioniIniziali();
+Stato statoSA1();
+extern const QString domandaSA1Codice;   // "Attenzione dati cambiati, vuoi salvarli?"
+extern const QString domandaSA1;         // "Attenzione, anagrafica modificata, vuoi salvarla?"
 
 } // namespace modello

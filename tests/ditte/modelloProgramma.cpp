@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include "Anagrafiche.h"
+#include "SezAnag.h"
+#include "qubClass.h"
 #include "appMain.h"
 #include "comboCom.h"
 #include "comboKgt.h"
@@ -206,6 +208,14 @@ QStringList inizi() { return {QStringLiteral("salvato"), QStringLiteral("cambiat
 
 QList<Evento> prefisso(const Famiglia &f, const QString &inizio)
 {
+    if (f.sa1) {
+        // SA1: the legal representative's surname retyped; a new declaration of a code the
+        // register has, or of one it has not, its surname typed.
+        if (inizio == QLatin1String("cambiato")) return {Evento{Ev::Cognome}};
+        if (inizio == QLatin1String("nuovoCodice")) return {Evento{Ev::CodiceTab, 'T'}};
+        if (inizio == QLatin1String("nuovoNome")) return {Evento{Ev::CodiceTab, 'U'}, Evento{Ev::Nome}};
+        return {};
+    }
     if (inizio == QLatin1String("cambiato")) return {Evento{f.trasportatore ? Ev::Nome : Ev::Via}};
     if (inizio == QLatin1String("nuovoCodice")) return {Evento{Ev::NuovoClic}, Evento{Ev::CodiceTab, 'T'}};
     if (inizio == QLatin1String("nuovoNome")) {
@@ -233,6 +243,10 @@ bool Programma::avvia(const QString &cartella)
     sa_ = modimbtest::addDeclaration(db_);
     famiglietest::Schede schede;
     schede.scrivi(db_, sa_);
+    // The declaration's registered office, so that its save goes through.
+    sheettest::exec(db_, QStringLiteral("UPDATE SezAnag SET slPrvIstat = 58, slComIstat = 91, slVia = 'VIA ROMA', slCivico = '12', "
+                                        "slCap = '00118' WHERE saID = ?"),
+                    {Value(sa_)});
     sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte"));
     const QMap<QString, Ditta> r = registroIniziale();
     for (auto it = r.cbegin(); it != r.cend(); ++it)
@@ -460,6 +474,7 @@ QMap<QString, Ditta> Programma::registroSalvato() const
 
 Vista Programma::vista(const Famiglia &f) const
 {
+    if (f.sa1) return vistaSA1();
     Vista v;
     v.programma = vivo();
     v.aperta = v.programma && w_ && w_->isVisible();
@@ -531,6 +546,29 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
     if (a.programma != v.programma) return a.programma ? QStringLiteral("il programma si è chiuso") : QStringLiteral("il programma è rimasto aperto");
     if (!a.programma) return QString();
     if (a.aperta != v.aperta) return a.aperta ? QStringLiteral("la finestra si è chiusa") : QStringLiteral("la finestra è rimasta aperta");
+    if (f.sa1) {
+        if (a.aperta) {
+            if (a.riga != v.riga)
+                d << QStringLiteral("dichiarazione mostrata %1, attesa %2").arg(v.riga < 0 ? QStringLiteral("nuova") : QString::number(v.riga),
+                                                                                a.riga < 0 ? QStringLiteral("nuova") : QString::number(a.riga));
+            if (a.campo != v.campo) d << QStringLiteral("codice \"%1\", atteso \"%2\"").arg(v.campo, a.campo);
+            if (a.ditta.nome != v.ditta.nome) d << QStringLiteral("nome \"%1\", atteso \"%2\"").arg(v.ditta.nome, a.ditta.nome);
+            if (a.cognome != v.cognome) d << QStringLiteral("cognome \"%1\", atteso \"%2\"").arg(v.cognome, a.cognome);
+            if (const auto sv = m.salvaAcceso(a); sv && *sv != v.salva)
+                d << QStringLiteral("\"Salva\" %1, atteso %2").arg(v.salva ? QStringLiteral("acceso") : QStringLiteral("spento"),
+                                                                  *sv ? QStringLiteral("acceso") : QStringLiteral("spento"));
+            if (a.fuoco != v.fuoco) d << QStringLiteral("fuoco su %1 (%2), atteso su %3").arg(nomeCampo(v.fuoco), v.fuocoDescritto, nomeCampo(a.fuoco));
+            else if (a.fuoco == Campo::Codice && a.cursore && !(*a.cursore == v.cursore))
+                d << QStringLiteral("nel codice %1, atteso %2").arg(v.cursore.testo(), a.cursore->testo());
+        }
+        if (!occupante_) {
+            QStringList vr, ar;
+            for (const Riga &x : dichiarazioniSalvate()) vr << x.cf + QLatin1Char('|') + x.ditta.nome + QLatin1Char('|') + x.cognome;
+            for (const Riga &x : a.righe) ar << x.cf + QLatin1Char('|') + x.ditta.nome + QLatin1Char('|') + x.cognome;
+            if (vr != ar) d << QStringLiteral("dichiarazioni salvate [%1], attese [%2]").arg(vr.join(QStringLiteral(", ")), ar.join(QStringLiteral(", ")));
+        }
+        return d.join(QStringLiteral("; "));
+    }
     if (a.aperta) {
         if (a.lato != v.lato) d << QStringLiteral("lato %1, atteso %2").arg(nomeLato(v.lato), nomeLato(a.lato));
         if (soloLato) return d.join(QStringLiteral("; "));
@@ -643,6 +681,16 @@ void Programma::regia(const Famiglia &f, const Evento &e, const Stato &s)
 
 void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
 {
+    if (f.sa1) {
+        regia(f, e, s);
+        eseguiSA1(e);
+        setModalRunner([this](QDialog *d) {
+            modaliEstranee_ << QString::fromLatin1(d->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        if (!vivo() || (sa1_ && !sa1_->isVisible())) sa1_ = nullptr;
+        return;
+    }
     const QString c = codice(e.codice);
     // The code typed over the field's text, when the click gave the field the focus (false:
     // the field left refused to let it go).
@@ -783,6 +831,8 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
     case Ev::Indietro:
         tasto(Qt::Key_Backtab, Qt::ShiftModifier);
         break;
+    case Ev::Cognome:
+        break;
     }
     pompa();
     setModalRunner([this](QDialog *d) {
@@ -807,7 +857,7 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
 {
     const Famiglia *f = famiglia(seq.famiglia);
     if (!f) return QStringLiteral("famiglia sconosciuta");
-    if (!prepara(*f))
+    if (f->sa1 ? !preparaSA1() : !prepara(*f))
         return QStringLiteral("stato iniziale non raggiunto (fuoco %1, modulo %2, finestra %3)")
             .arg(famiglietest::fuoco())
             .arg(w_ ? w_->idModulo() : -1)
@@ -818,8 +868,10 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
     s.prossimo = int(s.righe.size());
     s.registro = registroIniziale();
     s.ricordato = 1;
-    // The stored module B shown, the focus on its name.
-    {
+    // The stored module B shown, the focus on its name (SA1: ROSSI SPA).
+    if (f->sa1) {
+        s = statoSA1();
+    } else {
         const Riga &b = s.righe.at(1);
         s.riga = 1;
         s.proprio = s.campo = b.cf;
@@ -855,7 +907,10 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
             Risposta ris = k < p.risposte.size() ? p.risposte.at(k).toLatin1() : b.risposte.at(0).toLatin1();
             if (!b.risposte.contains(QLatin1Char(ris))) ris = b.risposte.at(0).toLatin1();
             b.risposta = ris;
-            if (cp_ && w_) {
+            if (sa1_) {
+                b.codice = sa1_->slt[0]->Text();
+                b.nome = sa1_->slt[1]->Text();
+            } else if (cp_ && w_) {
                 b.codice = cp_->sltCodFisc->Text();
                 b.nome = cp_->sltNome->Text();
                 b.via = cp_->sltVia ? cp_->sltVia->Text() : QString();
@@ -943,6 +998,158 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
     return errore;
 }
 
+// ---- SA1 ---------------------------------------------------------------------------------------------------
+
+bool Programma::apriSA1()
+{
+    sa1_ = nullptr;
+    for (QWidget *w : sheettest::apriVoce(QStringLiteral("sms0")))
+        if (auto *s = qobject_cast<SezAnag *>(w)) sa1_ = s;
+    pompa();
+    famigliaAperta_ = sa1_ ? QStringLiteral("SA1") : QString();
+    if (!sa1_) perche_ = QStringLiteral("SA1 non aperta");
+    return sa1_ != nullptr;
+}
+
+bool Programma::preparaSA1()
+{
+    libera();
+    if (!vivo()) {
+        sheettest::tearDown();
+        const QString cartella = dir_.path() + QStringLiteral("/") + QString::number(avvii_ + 1);
+        QDir().mkpath(cartella);
+        if (!avvia(cartella)) return false;
+    }
+    MsgService::setAnswerHook([](const MsgRecord &r) {
+        return msgstyle::answers(r.style).contains(vbNo) ? int(vbNo) : msgstyle::defaultAnswer(r.style);
+    });
+    chiudiTutto();
+    sa1_ = nullptr;
+    // The declarations and the register as at the start; ROSSI SPA current.
+    sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE saID <> ?"), {Value(sa_)});
+    sheettest::exec(db_, QStringLiteral("UPDATE SezAnag SET codFisc = ?, ragSoc = 'ROSSI SPA', saCognome = 'ROSSI' WHERE saID = ?"),
+                    {Value(codice('R')), Value(sa_)});
+    sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc NOT IN (?, ?)"), {Value(codice('T')), Value(codice('B'))});
+    if (modal) modal->dimenticaDitta();
+    qub->Sa1ID = sa_;
+    qub->CodiceFiscale = codice('R');
+    mainForm::instance()->abilitaMenu();
+    const bool aperta = apriSA1();
+    if (aperta) clicCampo(sa1_->slt[1]);
+    MsgService::setAnswerHook({});
+    MsgService::clear();
+    return aperta && sa1_->idMostrato() == sa_;
+}
+
+QList<Riga> Programma::dichiarazioniSalvate() const
+{
+    QList<Riga> out;
+    for (const QStringList &c :
+         righeSql(db_, QStringLiteral("SELECT IFNULL(codFisc,'') || char(31) || IFNULL(ragSoc,'') || char(31) || IFNULL(saCognome,'') AS r, "
+                                      "saID AS k FROM SezAnag ORDER BY k"))) {
+        Riga r;
+        r.cf = c.value(0);
+        r.ditta.nome = c.value(1);
+        r.cognome = c.value(2);
+        out << r;
+    }
+    return out;
+}
+
+Vista Programma::vistaSA1() const
+{
+    Vista v;
+    v.programma = vivo();
+    v.aperta = v.programma && sa1_ && sa1_->isVisible();
+    if (!v.aperta) return v;
+    const int id = sa1_->idMostrato();
+    v.riga = -1;
+    if (id != 0) {
+        if (!occupante_) {
+            chiavi_.clear();
+            for (const QStringList &c : righeSql(db_, QStringLiteral("SELECT saID AS r FROM SezAnag ORDER BY saID"))) chiavi_ << c.value(0).toInt();
+        }
+        v.riga = int(chiavi_.indexOf(id));
+        if (v.riga < 0) v.riga = -2;
+    }
+    v.campo = sa1_->slt[0]->Text();
+    v.ditta.nome = sa1_->slt[1]->Text();
+    v.cognome = sa1_->slt[18]->Text();
+    v.salva = sa1_->Salva->isEnabled();
+    QWidget *fw = QApplication::focusWidget();
+    v.fuocoDescritto = famiglietest::fuoco();
+    if (!fw) v.fuoco = Campo::Nessuno;
+    else if (dentro(sa1_->slt[0], fw)) v.fuoco = Campo::Codice;
+    else if (dentro(sa1_->slt[1], fw)) v.fuoco = Campo::Nome;
+    else if (dentro(sa1_->slt[18], fw)) v.fuoco = Campo::Cognome;
+    else if (dentro(sa1_->slt[19], fw)) v.fuoco = Campo::Rappresentante;
+    else if (dentro(sa1_->slt[9], fw)) v.fuoco = Campo::Attivita;
+    else if (dentro(sa1_->cmbCom[0], fw)) v.fuoco = Campo::Comune;
+    else if (dentro(sa1_->slt[4], fw)) v.fuoco = Campo::Via;
+    else v.fuoco = Campo::Altro;
+    if (QLineEdit *e = sa1_->slt[0]->lineBox()) {
+        v.cursore.posizione = e->cursorPosition();
+        if (e->hasSelectedText()) {
+            v.cursore.inizio = e->selectionStart();
+            v.cursore.lunghezza = int(e->selectedText().size());
+        }
+    }
+    return v;
+}
+
+void Programma::eseguiSA1(Evento &e)
+{
+    const QString c = codice(e.codice);
+    auto scriviIn = [](slxText *t, const QString &testo, bool tab) {
+        clicCampo(t);
+        if (!dentro(t, QApplication::focusWidget())) return;
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        batti(testo);
+        if (tab) tasto(Qt::Key_Tab);
+    };
+    switch (e.tipo) {
+    case Ev::CodiceTab:
+        scriviIn(sa1_->slt[0], c, true);
+        break;
+    case Ev::CodiceDigitato:
+        scriviIn(sa1_->slt[0], c, false);
+        break;
+    case Ev::Nome:
+        scriviIn(sa1_->slt[1], QStringLiteral("NUOVA DICHIARANTE"), true);
+        break;
+    case Ev::Cognome:
+        scriviIn(sa1_->slt[18], sa1_->slt[18]->Text() == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI"), true);
+        break;
+    case Ev::DittaScelta:
+    case Ev::DittaChiusa:
+    case Ev::DittaEsc:
+        tasto(Qt::Key_A, Qt::AltModifier);
+        break;
+    case Ev::Salva:
+        clic(sa1_->Salva);
+        break;
+    case Ev::Esc:
+        tasto(Qt::Key_Escape);
+        break;
+    case Ev::Chiudi:
+        clic(sa1_->tbb[5]);
+        break;
+    case Ev::Principale:
+        mainForm::instance()->close();
+        pompa();
+        break;
+    case Ev::Occupa:
+        occupa();
+        break;
+    case Ev::Riapri:
+        apriSA1();
+        break;
+    default:
+        break;
+    }
+    pompa();
+}
+
 // ---- generation -------------------------------------------------------------------------------------------
 
 namespace {
@@ -950,6 +1157,11 @@ namespace {
 Stato statoIniziale(const Famiglia &f, const QString &inizio)
 {
     const Modello m(f);
+    if (f.sa1) {
+        Stato s = statoSA1();
+        for (const Evento &e : prefisso(f, inizio)) s = m.esegui(s, e, [](const Box &b, int) { return b.risposte.at(0).toLatin1(); }).dopo;
+        return s;
+    }
     Stato s;
     s.righe = righeIniziali(f);
     s.prossimo = int(s.righe.size());

@@ -27,6 +27,7 @@ class moduleFrame;
 class Occupante;
 class PauseSqlite;
 class slxText;
+class SezAnag;
 class comboKgt;
 
 namespace modello {
@@ -64,6 +65,7 @@ struct Vista {
     Cursore cursore;
     QList<Riga> righe;
     QMap<QString, Ditta> registro;
+    QString cognome;   // SA1
 };
 
 // A box as the program showed it.
@@ -134,6 +136,13 @@ private:
     int sa_ = 0;
     QString famigliaAperta_;
     QPointer<moduleFrame> w_;
+    QPointer<SezAnag> sa1_;   // SA1, when the family walked is SA1
+    // SA1's window: opened from its menu, the declaration ROSSI SPA as stored.
+    bool preparaSA1();
+    bool apriSA1();
+    Vista vistaSA1() const;
+    void eseguiSA1(Evento &e);
+    QList<Riga> dichiarazioniSalvate() const;
     counterpart *cp_ = nullptr;
     std::unique_ptr<PauseSqlite> pause_;
     std::unique_ptr<Occupante> occupante_;
