@@ -19,7 +19,7 @@ QString nomeCampo(Campo c)
 {
     static const char *const nomi[] = {"nessuno", "codice",  "nome",    "comune",         "via",      "civico",
                                        "cap",     "paese",   "quantita", "unita",          "Italia",   "Estero",
-                                       "Privati", "cognome", "nome del rappresentante", "attività", "lista", "navigatore",
+                                       "Privati", "cognome", "nome del rappresentante", "attività", "REA", "lista", "navigatore",
                                        "altro"};
     return QString::fromLatin1(nomi[int(c)]);
 }
@@ -1073,6 +1073,11 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.fuoco = prima.fuoco;
         } else if (f_.controparte()) {
             s.fuoco = Campo::Codice;
+            s.cursore.reset();
+        } else if (s.fuoco == Campo::Codice) {
+            // A carrier saved: nothing takes the focus, but the code it was in is locked now.
+            k.out.incerto << QStringLiteral("il fuoco dopo il salvataggio di un trasportatore dal suo codice, ora chiuso: il nome");
+            s.fuoco = Campo::Nome;
             s.cursore.reset();
         }
         break;

@@ -63,6 +63,7 @@ enum class Campo {
     Cognome,      // SA1: the legal representative's surname
     Rappresentante, // SA1: the legal representative's name
     Attivita,     // SA1: the economic activity code
+    Rea,          // SA1: the REA number, the field after the name
     Lista,        // the list of carriers above the block
     Navigatore,   // a button of the navigator
     Altro,        // anything else (a button of the bar: never where the focus should be)

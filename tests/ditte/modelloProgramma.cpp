@@ -1086,6 +1086,7 @@ Vista Programma::vistaSA1() const
     else if (dentro(sa1_->slt[9], fw)) v.fuoco = Campo::Attivita;
     else if (dentro(sa1_->cmbCom[0], fw)) v.fuoco = Campo::Comune;
     else if (dentro(sa1_->slt[4], fw)) v.fuoco = Campo::Via;
+    else if (dentro(sa1_->slt[2], fw)) v.fuoco = Campo::Rea;
     else v.fuoco = Campo::Altro;
     if (QLineEdit *e = sa1_->slt[0]->lineBox()) {
         v.cursore.posizione = e->cursorPosition();
@@ -1126,7 +1127,7 @@ void Programma::eseguiSA1(Evento &e)
         tasto(Qt::Key_A, Qt::AltModifier);
         break;
     case Ev::Salva:
-        clic(sa1_->Salva);
+        tasto(Qt::Key_V, Qt::AltModifier);
         break;
     case Ev::Esc:
         tasto(Qt::Key_Escape);

@@ -59,9 +59,10 @@ int ordineSA1(Campo c)
     switch (c) {
     case Campo::Codice: return 1;
     case Campo::Nome: return 2;
-    case Campo::Comune: return 3;
-    case Campo::Via: return 4;
-    case Campo::Attivita: return 5;
+    case Campo::Rea: return 3;
+    case Campo::Comune: return 4;
+    case Campo::Via: return 5;
+    case Campo::Attivita: return 6;
     case Campo::Cognome: return 8;
     case Campo::Rappresentante: return 9;
     default: return 10;
@@ -193,6 +194,10 @@ public:
         // (The declarant's name left empty is not asked about here: the window does not, and the
         // question about the code is what this model judges.)
         if (s.fuoco == Campo::Cognome && s.cognome.isEmpty()) vuoto = Campo::Cognome;
+        if (s.fuoco == Campo::Comune && s.ditta.comune == 0) vuoto = Campo::Comune;
+        if (s.fuoco == Campo::Via && s.ditta.via.isEmpty()) vuoto = Campo::Via;
+        // A new declaration's activity code is empty (nothing types it).
+        if (s.fuoco == Campo::Attivita && s.riga < 0) vuoto = Campo::Attivita;
         if (vuoto == Campo::Nessuno || s.avvisati.contains(vuoto)) return true;
         s.avvisati << vuoto;
         box(messaggioSA1(vuoto), QStringLiteral("O"));
@@ -374,7 +379,7 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         }
         if (e.tipo == Ev::Nome) {
             s.ditta.nome = QStringLiteral("NUOVA DICHIARANTE");
-            s.fuoco = Campo::Altro;   // the REA number, after the name
+            s.fuoco = Campo::Rea;   // the REA number, after the name
         } else {
             s.cognome = s.cognome == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI");
             s.fuoco = Campo::Rappresentante;
@@ -385,6 +390,8 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         const Stato prima = s;
         if (!s.digitato && !s.cambiato()) break;
         if (s.digitato) {
+            // The save key takes in what is being typed (as in the modules).
+            k.out.incerto << QStringLiteral("SA1: Alt+V con un codice digitato e \"Salva\" spento lo prende come lasciando il campo");
             const auto r = k.prendi(s.campo, domandaSA1Codice);
             if (r == CorsaSA1::Codice::NonPreso) s.fuoco = prima.fuoco;
             if (r != CorsaSA1::Codice::Preso || !s.cambiato()) break;
@@ -432,6 +439,9 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
     case Campo::Cognome:
     case Campo::Rappresentante:
     case Campo::Attivita:
+    case Campo::Rea:
+    case Campo::Comune:
+    case Campo::Via:
         s.ultimo = s.fuoco;
         break;
     default:
