@@ -200,8 +200,8 @@ QMap<QString, Ditta> registroIniziale()
 QList<Riga> righeIniziali(const Famiglia &f)
 {
     Riga v{0, codice('V'), Ditta{QStringLiteral("VERDI RECUPERI SRL"), 58091, QStringLiteral("VIA APPIA"), QStringLiteral("3"), QStringLiteral("00118")},
-           Lato::Italia, 5};
-    Riga b{1, codice('B'), registroIniziale().value(codice('B')), Lato::Italia, 5};
+           Lato::Italia, 5, QString()};
+    Riga b{1, codice('B'), registroIniziale().value(codice('B')), Lato::Italia, 5, QString()};
     if (f.trasportatore) {
         v.ditta = Ditta{v.ditta.nome, 0, {}, {}, {}};
         b.ditta = Ditta{b.ditta.nome, 0, {}, {}, {}};
@@ -728,7 +728,7 @@ public:
         const bool digitatoAllEstero = s.digitato && s.proprio.isEmpty();
         if (!s.cambiato() && !digitatoAllEstero) return Uscita::Va;
         const Risposta r = box(domanda, QStringLiteral("SNA"));
-        if (r == 'N' && dopoNo && s.occupato && f.controparte()) {
+        if (r == 'N' && dopoNo && s.occupato && f.controparte() && s.riga >= 0) {
             out.incerto << QStringLiteral("la chiusura di più finestre rilegge il modulo risposto \"No\"; \"Annulla\" al file in uso lo lascia com'era");
             if (box(fileInUso, QStringLiteral("RA")) == 'A') {
                 annulla(prima);
@@ -792,6 +792,8 @@ bool Modello::puo(const Stato &s, const Evento &e) const
     if (e.codice == 'R') return false;
     switch (e.tipo) {
     case Ev::CodiceTab:
+        // A saved carrier's code typed over: its field is locked, nothing happens.
+        return codiceAperto(s) || (f_.trasportatore && s.riga >= 0);
     case Ev::CodiceNome:
     case Ev::CodiceDigitato:
     case Ev::CodiceShiftTab:
@@ -867,6 +869,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     switch (e.tipo) {
     case Ev::CodiceTab:
     case Ev::CodiceNome: {
+        if (!codiceAperto(s)) break;
         if (s.fuoco != Campo::Codice && !k.lascia(Campo::Codice)) break;
         k.digita(c);
         if (s.digitato) k.lasciaCodice(Campo::Nome);
@@ -1115,6 +1118,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
                 break;
             }
         }
+        s.ultimo = campo;
         if (e.tipo == Ev::Via) {
             s.ditta.via = viaDigitata;
             s.sedeUtente = true;

@@ -176,7 +176,7 @@ slxText *campoQuantita(moduleFrame *w)
 comboKgt *unitaQuantita(moduleFrame *w)
 {
     for (comboKgt *k : w->findChildren<comboKgt *>())
-        if (k->Field().compare(QLatin1String("umiMod"), Qt::CaseInsensitive) == 0) return k;
+        if (k->objectName() == QLatin1String("kgt_umiMod")) return k;
     return nullptr;
 }
 
@@ -622,7 +622,8 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
 void Programma::regia(const Famiglia &f, const Evento &e, const Stato &s)
 {
     Q_UNUSED(f);
-    setModalRunner([this, e, s](QDialog *dlg) {
+    Q_UNUSED(s);
+    setModalRunner([this, e](QDialog *dlg) {
         const QString classe = QString::fromLatin1(dlg->metaObject()->className());
         const QPointer<QWidget> prima = QApplication::activeWindow();
         int esito = int(QDialog::Rejected);
@@ -654,8 +655,11 @@ void Programma::regia(const Famiglia &f, const Evento &e, const Stato &s)
             pompa();
             esito = dlg->result();
         } else if (classe == QLatin1String("listMod") && l && e.tipo == Ev::Lista) {
-            // The first module listed that is not the one shown.
-            const int verso = s.riga == 0 ? 1 : 0;
+            // The first module listed that is not the one shown (as the window shows it now).
+            int mostrato = -1;
+            for (int i = 0; w_ && w_->idModulo() != 0 && i < chiavi_.size(); ++i)
+                if (chiavi_.at(i) == w_->idModulo()) mostrato = i;
+            const int verso = mostrato == 0 ? 1 : 0;
             if (verso < l->lv->topLevelItemCount()) {
                 QTreeWidgetItem *riga = l->lv->topLevelItem(verso);
                 QTest::mouseClick(l->lv->viewport(), Qt::LeftButton, {}, l->lv->visualItemRect(riga).center());
