@@ -403,6 +403,8 @@ public:
         s.baseLato = Lato::Italia;
         s.baseQta = 0;
         s.nomeUtente = s.sedeUtente = false;
+        // A list of carriers remembers the module shown last: none for "[Nuovo]".
+        if (f.trasportatore) s.ricordato = -1;
     }
 
     // The firm the register brings for a code on the side shown, or none.
@@ -957,6 +959,10 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     }
     case Ev::Privati: {
         const Stato prima = s;
+        // Another module instead of the one shown: a code typed is settled first as by a way
+        // out (given back over the module's own, a module's first code taken in).
+        if (s.digitato) k.out.incerto << QStringLiteral("\"Privati\" con un codice digitato lo tratta come un'uscita");
+        if (k.primaDellUscita(prima) == Corsa::Uscita::Resta) break;
         // The private module to show is read from the file, before anything changes.
         if (!k.leggeIlFile(prima)) break;
         if (s.cambiato()) {
@@ -1143,8 +1149,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         }
         s.aperta = true;
         if (f_.trasportatore) {
-            // The carrier stored and shown last ("[Nuovo]" shown last leaves it remembered).
-            k.out.incerto << QStringLiteral("la lista dei trasportatori riaperta dopo \"[Nuovo]\" mostra l'ultimo trasportatore salvato mostrato");
+            // The carrier shown last, or "[Nuovo]".
             if (s.ricordato >= 0) k.mostraRiga(s.ricordato);
             else k.nuovoModulo();
         } else if (!s.righe.isEmpty()) {
