@@ -779,7 +779,6 @@ public:
         return domandaDellUscita(prima, piuFinestre);
     }
 
-    // The window closed (its module remembered for the run by a list of carriers).
     void chiudiFinestra() { s.aperta = false; }
 };
 
@@ -874,8 +873,13 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         if (!codiceAperto(s)) break;
         if (s.fuoco != Campo::Codice && !k.lascia(Campo::Codice)) break;
         k.digita(c);
-        if (s.digitato) k.lasciaCodice(Campo::Nome);
-        else s.fuoco = Campo::Nome, s.cursore.reset();
+        if (s.digitato) {
+            k.lasciaCodice(Campo::Nome);
+        } else {
+            // The module's own code typed again: nothing asked, the focus goes on.
+            s.fuoco = Campo::Nome;
+            s.cursore.reset();
+        }
         break;
     }
     case Ev::CodiceShiftTab:

@@ -277,7 +277,6 @@ struct Stato {
 
     // Whether the user changed the module beyond what is stored or what its own code brought.
     bool cambiato() const { return ditta != base || lato != baseLato || qta != baseQta || cognome != baseCognome; }
-    int mostrato() const { return riga; }
 };
 
 // What the model predicts of one event: the boxes (with the answers given), the state after.

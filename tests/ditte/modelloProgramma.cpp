@@ -892,7 +892,16 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
     const QString iniziale = confronta(*f, m, s, vista(*f), false);
     if (!iniziale.isEmpty()) return QStringLiteral("stato iniziale: ") + iniziale;
     QString errore;
-    for (int i = 0; i < passi.size() && errore.isEmpty(); ++i) {
+    // QUB_MODELLO_CONTINUA: after a difference the walk goes on (the model from its own
+    // prediction), each step's differences told in the trace; the first is the failure.
+    const bool continua = qEnvironmentVariableIsSet("QUB_MODELLO_CONTINUA");
+    QString primo;
+    for (int i = 0; i < passi.size() && (errore.isEmpty() || continua); ++i) {
+        if (!errore.isEmpty()) {
+            traccia << QStringLiteral("    DIFFERENZA: ") + errore;
+            if (primo.isEmpty()) primo = errore;
+            errore.clear();
+        }
         PassoSequenza p = passi.at(i);
         const bool delPrefisso = i < primoDellaSequenza;
         if (!m.puo(s, p.evento)) {
@@ -997,6 +1006,11 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
         if (!errore.isEmpty() && delPrefisso) errore = QStringLiteral("stato iniziale, ") + errore;
         if (atteso.finale) break;
     }
+    if (continua && !errore.isEmpty()) {
+        traccia << QStringLiteral("    DIFFERENZA: ") + errore;
+        if (primo.isEmpty()) primo = errore;
+    }
+    if (continua) errore = primo;
     MsgService::setAnswerHook({});
     libera();
     return errore;

@@ -115,14 +115,14 @@ QList<Sequenza> ProvaModello::risposte(const QStringList &fam, quint32 seme)
                 for (const QString &f : fam)
                     if (p_.eventiPossibili(f, inizio).contains(e)) possibili << f;
                 if (possibili.isEmpty()) continue;
+                // The families in turn: each answer of the first box the event shows in one of them.
                 const QList<Evento> primi = occupato ? QList<Evento>{Evento{Ev::Occupa}, e} : QList<Evento>{e};
-                QString r = p_.rispostePrimoBox(possibili.at(turno % possibili.size()), inizio, primi);
+                const QString f = possibili.at(turno++ % possibili.size());
+                QString r = p_.rispostePrimoBox(f, inizio, primi);
                 if (r.isEmpty()) r = QStringLiteral(" ");
-                for (const QChar a : r) {
-                    const QString f = possibili.at(turno++ % possibili.size());
+                for (const QChar a : r)
                     tutte << p_.genera(f, inizio, g.generate(), 3, primi,
                                        a == QLatin1Char(' ') ? std::nullopt : std::optional<Risposta>(a.toLatin1()));
-                }
             }
     return tutte;
 }
