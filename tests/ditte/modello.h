@@ -314,6 +314,9 @@ private:
     const Famiglia &f_;
 };
 
+// The state a family's walk starts from: the stored module B shown, the focus on its name
+// (SA1: the declaration ROSSI SPA).
+Stato statoDiPartenza(const Famiglia &f);
 // SA1: the declarations stored at the start (ROSSI SPA) and the state the window opens on.
 QList<Riga> dichiarazioniIniziali();
 Stato statoSA1();

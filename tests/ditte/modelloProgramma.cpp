@@ -157,6 +157,30 @@ int rispostaA(Risposta r)
     }
 }
 
+// The WHERE clause of a family's modules of the sheet shown (its parameters added to `p`).
+QString filtroModuli(const ModuleDescriptor &d, Params &p)
+{
+    QStringList cond;
+    for (const QString &c : d.colonnePadre) cond << c + QStringLiteral(" = ?");
+    cond << d.colonnaTipo + QStringLiteral(" = ?");
+    p << d.valoriPadre() << Value(d.tipoMod);
+    return cond.join(QStringLiteral(" AND "));
+}
+
+// The caret of an entry field and what is selected in it.
+Cursore cursoreDi(slxText *t)
+{
+    Cursore c;
+    if (QLineEdit *e = t->lineBox()) {
+        c.posizione = e->cursorPosition();
+        if (e->hasSelectedText()) {
+            c.inizio = e->selectionStart();
+            c.lunghezza = int(e->selectedText().size());
+        }
+    }
+    return c;
+}
+
 QString testoUnaRiga(QString t)
 {
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
@@ -228,6 +252,16 @@ QList<Evento> prefisso(const Famiglia &f, const QString &inizio)
 
 // ---- the program -----------------------------------------------------------------------------------
 
+namespace {
+// Every box answered "No" (or its default): what the window holds dropped, asking nothing else.
+void rispondiNo()
+{
+    MsgService::setAnswerHook([](const MsgRecord &r) {
+        return msgstyle::answers(r.style).contains(vbNo) ? int(vbNo) : msgstyle::defaultAnswer(r.style);
+    });
+}
+} // namespace
+
 Programma::Programma() = default;
 Programma::~Programma()
 {
@@ -269,9 +303,7 @@ void Programma::ferma()
 {
     libera();
     if (mainForm::instance()) {
-        MsgService::setAnswerHook([](const MsgRecord &r) {
-            return msgstyle::answers(r.style).contains(vbNo) ? int(vbNo) : msgstyle::defaultAnswer(r.style);
-        });
+        rispondiNo();
         chiudiTutto();
         MsgService::setAnswerHook({});
     }
@@ -354,19 +386,16 @@ int Programma::idDellaRiga(const Famiglia &f, int riga) const
     if (!w_ || riga < 0) return 0;
     if (occupante_) return riga < chiavi_.size() ? chiavi_.at(riga) : 0;
     const ModuleDescriptor &d = w_->descrittore();
-    QStringList cond;
-    for (const QString &c : d.colonnePadre) cond << c + QStringLiteral(" = ?");
-    cond << d.colonnaTipo + QStringLiteral(" = ?");
-    Params p = d.valoriPadre();
-    p << Value(d.tipoMod);
+    Params p;
+    const QString filtro = filtroModuli(d, p);
     const QList<QStringList> r =
-        righeSql(db_, QStringLiteral("SELECT %1 AS r FROM %2 WHERE %3 ORDER BY %1").arg(d.chiave, d.tabella, cond.join(QStringLiteral(" AND "))), p);
+        righeSql(db_, QStringLiteral("SELECT %1 AS r FROM %2 WHERE %3 ORDER BY %1").arg(d.chiave, d.tabella, filtro), p);
     chiavi_.clear();
     for (const QStringList &x : r) chiavi_ << x.value(0).toInt();
     return riga < r.size() ? r.at(riga).value(0).toInt() : 0;
 }
 
-bool Programma::prepara(const Famiglia &f)
+bool Programma::pronto()
 {
     libera();
     if (!vivo()) {
@@ -375,9 +404,13 @@ bool Programma::prepara(const Famiglia &f)
         QDir().mkpath(cartella);
         if (!avvia(cartella)) return false;
     }
-    MsgService::setAnswerHook([](const MsgRecord &r) {
-        return msgstyle::answers(r.style).contains(vbNo) ? int(vbNo) : msgstyle::defaultAnswer(r.style);
-    });
+    rispondiNo();
+    return true;
+}
+
+bool Programma::prepara(const Famiglia &f)
+{
+    if (!pronto()) return false;
     if (famigliaAperta_ != f.nome || !w_ || !w_->isVisible()) {
         chiudiTutto();
         if (!apriFinestra(f)) {
@@ -397,11 +430,9 @@ bool Programma::prepara(const Famiglia &f)
                          Value(it->cap), Value(it.key())});
     if (modal) modal->dimenticaDitta();
     const ModuleDescriptor &d = w_->descrittore();
-    QStringList cond;
-    for (const QString &c : d.colonnePadre) cond << c + QStringLiteral(" = ?");
-    cond << d.colonnaTipo + QStringLiteral(" = ?");
-    Params padre = d.valoriPadre();
-    sheettest::exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, cond.join(QStringLiteral(" AND "))), Params(padre) << Value(d.tipoMod));
+    Params filtroP;
+    sheettest::exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtroModuli(d, filtroP)), filtroP);
+    const Params padre = d.valoriPadre();
     for (const Riga &riga : righeIniziali(f)) {
         QStringList colonne = d.colonnePadre;
         Params valori = padre;
@@ -440,16 +471,13 @@ QList<Riga> Programma::righeSalvate(const Famiglia &f) const
     QList<Riga> out;
     if (!w_) return out;
     const ModuleDescriptor &d = w_->descrittore();
-    QStringList cond;
-    for (const QString &c : d.colonnePadre) cond << c + QStringLiteral(" = ?");
-    cond << d.colonnaTipo + QStringLiteral(" = ?");
-    Params p = d.valoriPadre();
-    p << Value(d.tipoMod);
+    Params p;
+    const QString filtro = filtroModuli(d, p);
     const QList<QStringList> r = righeSql(
         db_,
         QStringLiteral("SELECT %1 || char(31) || IFNULL(codFisc,'') || char(31) || %2 || char(31) || IFNULL(CAST(qtaMod AS TEXT),'0') AS r, "
                        "%1 AS k FROM %3 WHERE %4 ORDER BY k")
-            .arg(d.chiave, QString::fromLatin1(colonneDitta), d.tabella, cond.join(QStringLiteral(" AND "))),
+            .arg(d.chiave, QString::fromLatin1(colonneDitta), d.tabella, filtro),
         p);
     for (const QStringList &c : r) {
         Riga x;
@@ -530,13 +558,7 @@ Vista Programma::vista(const Famiglia &f) const
     else if (dentro(w_->lv, fw)) v.fuoco = Campo::Lista;
     else if (dentro(w_->nav, fw)) v.fuoco = Campo::Navigatore;
     else v.fuoco = Campo::Altro;
-    if (QLineEdit *e = cp_->sltCodFisc->lineBox()) {
-        v.cursore.posizione = e->cursorPosition();
-        if (e->hasSelectedText()) {
-            v.cursore.inizio = e->selectionStart();
-            v.cursore.lunghezza = int(e->selectedText().size());
-        }
-    }
+    v.cursore = cursoreDi(cp_->sltCodFisc);
     return v;
 }
 
@@ -683,6 +705,32 @@ void Programma::regia(const Famiglia &f, const Evento &e, const Stato &s)
     });
 }
 
+bool Programma::eseguiComune(const Evento &e)
+{
+    switch (e.tipo) {
+    case Ev::DittaScelta:
+    case Ev::DittaChiusa:
+    case Ev::DittaEsc:
+        tasto(Qt::Key_A, Qt::AltModifier);
+        return true;
+    case Ev::Salva:
+        tasto(Qt::Key_V, Qt::AltModifier);
+        return true;
+    case Ev::Esc:
+        tasto(Qt::Key_Escape);
+        return true;
+    case Ev::Principale:
+        mainForm::instance()->close();
+        pompa();
+        return true;
+    case Ev::Occupa:
+        occupa();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
 {
     if (f.sa1) {
@@ -720,7 +768,7 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         batti(testo + QLatin1Char('\t'));
     };
     regia(f, e, s);
-    switch (e.tipo) {
+    if (!eseguiComune(e)) switch (e.tipo) {
     case Ev::CodiceTab:
         if (digita()) tasto(Qt::Key_Tab);
         break;
@@ -736,11 +784,6 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         break;
     case Ev::CodiceDigitato:
         digita();
-        break;
-    case Ev::DittaScelta:
-    case Ev::DittaChiusa:
-    case Ev::DittaEsc:
-        tasto(Qt::Key_A, Qt::AltModifier);
         break;
     case Ev::AltroLato:
         if (QRadioButton *r = latoScelto()) clicOpzione(r == cp_->optItalia ? cp_->optEstero : cp_->optItalia);
@@ -778,12 +821,6 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
     case Ev::Lista:
         if (w_->btnLista) clic(w_->btnLista);
         break;
-    case Ev::Salva:
-        tasto(Qt::Key_V, Qt::AltModifier);
-        break;
-    case Ev::Esc:
-        tasto(Qt::Key_Escape);
-        break;
     case Ev::Chiudi:
         clic(w_->btnChiudi);
         break;
@@ -792,10 +829,6 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         // closes the module first.
         if (w_->dock())
             if (auto *sub = qobject_cast<QMdiSubWindow *>(w_->dock()->cornice())) sheettest::clicChiusura(sub);
-        pompa();
-        break;
-    case Ev::Principale:
-        mainForm::instance()->close();
         pompa();
         break;
     case Ev::Via:
@@ -826,16 +859,13 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         scriviIn(q, q, ora == 3 ? QStringLiteral("7") : QStringLiteral("3"));
         break;
     }
-    case Ev::Occupa:
-        occupa();
-        break;
     case Ev::Riapri:
         apriFinestra(f);
         break;
     case Ev::Indietro:
         tasto(Qt::Key_Backtab, Qt::ShiftModifier);
         break;
-    case Ev::Cognome:
+    default:
         break;
     }
     pompa();
@@ -867,23 +897,7 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
             .arg(w_ ? w_->idModulo() : -1)
             .arg(w_ ? w_->descrittore().nome : QStringLiteral("nessuna: ") + perche_);
     const Modello m(*f);
-    Stato s;
-    s.righe = righeIniziali(*f);
-    s.prossimo = int(s.righe.size());
-    s.registro = registroIniziale();
-    s.ricordato = 1;
-    // The stored module B shown, the focus on its name (SA1: ROSSI SPA).
-    if (f->sa1) {
-        s = statoSA1();
-    } else {
-        const Riga &b = s.righe.at(1);
-        s.riga = 1;
-        s.proprio = s.campo = b.cf;
-        s.ditta = s.base = b.ditta;
-        s.lato = s.baseLato = b.lato;
-        s.qta = s.baseQta = b.qta;
-        s.fuoco = Campo::Nome;
-    }
+    Stato s = statoDiPartenza(*f);
     QList<PassoSequenza> passi;
     for (const Evento &e : prefisso(*f, seq.inizio)) passi << PassoSequenza{e, QString()};
     const int primoDellaSequenza = int(passi.size());
@@ -1031,16 +1045,7 @@ bool Programma::apriSA1()
 
 bool Programma::preparaSA1()
 {
-    libera();
-    if (!vivo()) {
-        sheettest::tearDown();
-        const QString cartella = dir_.path() + QStringLiteral("/") + QString::number(avvii_ + 1);
-        QDir().mkpath(cartella);
-        if (!avvia(cartella)) return false;
-    }
-    MsgService::setAnswerHook([](const MsgRecord &r) {
-        return msgstyle::answers(r.style).contains(vbNo) ? int(vbNo) : msgstyle::defaultAnswer(r.style);
-    });
+    if (!pronto()) return false;
     chiudiTutto();
     sa1_ = nullptr;
     // The declarations and the register as at the start; ROSSI SPA current.
@@ -1106,13 +1111,7 @@ Vista Programma::vistaSA1() const
     else if (dentro(sa1_->slt[4], fw)) v.fuoco = Campo::Via;
     else if (dentro(sa1_->slt[2], fw)) v.fuoco = Campo::Rea;
     else v.fuoco = Campo::Altro;
-    if (QLineEdit *e = sa1_->slt[0]->lineBox()) {
-        v.cursore.posizione = e->cursorPosition();
-        if (e->hasSelectedText()) {
-            v.cursore.inizio = e->selectionStart();
-            v.cursore.lunghezza = int(e->selectedText().size());
-        }
-    }
+    v.cursore = cursoreDi(sa1_->slt[0]);
     return v;
 }
 
@@ -1126,7 +1125,7 @@ void Programma::eseguiSA1(Evento &e)
         batti(testo);
         if (tab) tasto(Qt::Key_Tab);
     };
-    switch (e.tipo) {
+    if (!eseguiComune(e)) switch (e.tipo) {
     case Ev::CodiceTab:
         scriviIn(sa1_->slt[0], c, true);
         break;
@@ -1139,26 +1138,8 @@ void Programma::eseguiSA1(Evento &e)
     case Ev::Cognome:
         scriviIn(sa1_->slt[18], sa1_->slt[18]->Text() == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI"), true);
         break;
-    case Ev::DittaScelta:
-    case Ev::DittaChiusa:
-    case Ev::DittaEsc:
-        tasto(Qt::Key_A, Qt::AltModifier);
-        break;
-    case Ev::Salva:
-        tasto(Qt::Key_V, Qt::AltModifier);
-        break;
-    case Ev::Esc:
-        tasto(Qt::Key_Escape);
-        break;
     case Ev::Chiudi:
         clic(sa1_->tbb[5]);
-        break;
-    case Ev::Principale:
-        mainForm::instance()->close();
-        pompa();
-        break;
-    case Ev::Occupa:
-        occupa();
         break;
     case Ev::Riapri:
         apriSA1();
@@ -1176,23 +1157,7 @@ namespace {
 Stato statoIniziale(const Famiglia &f, const QString &inizio)
 {
     const Modello m(f);
-    if (f.sa1) {
-        Stato s = statoSA1();
-        for (const Evento &e : prefisso(f, inizio)) s = m.esegui(s, e, [](const Box &b, int) { return b.risposte.at(0).toLatin1(); }).dopo;
-        return s;
-    }
-    Stato s;
-    s.righe = righeIniziali(f);
-    s.prossimo = int(s.righe.size());
-    s.registro = registroIniziale();
-    s.ricordato = 1;
-    const Riga &b = s.righe.at(1);
-    s.riga = 1;
-    s.proprio = s.campo = b.cf;
-    s.ditta = s.base = b.ditta;
-    s.lato = s.baseLato = b.lato;
-    s.qta = s.baseQta = b.qta;
-    s.fuoco = Campo::Nome;
+    Stato s = statoDiPartenza(f);
     for (const Evento &e : prefisso(f, inizio)) s = m.esegui(s, e, [](const Box &b, int) { return b.risposte.at(0).toLatin1(); }).dopo;
     return s;
 }

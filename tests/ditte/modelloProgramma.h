@@ -115,11 +115,16 @@ public:
     QString percorsoDb() const { return db_; }
 
 private:
+    // The program running (started again after the main window's close), every box answered No.
+    bool pronto();
     // The family's window, open over its sheet, the modules and the register as at the start.
     bool prepara(const Famiglia &f);
     bool apriFinestra(const Famiglia &f);
     void chiudiTutto();
     void esegui(const Famiglia &f, Evento &e, const Stato &modello);
+    // The events every window takes alike (the register's key, Alt+V, Esc, the main window's
+    // close, the file taken); false for the others.
+    bool eseguiComune(const Evento &e);
     Vista vista(const Famiglia &f) const;
     QString confronta(const Famiglia &f, const Modello &m, const Stato &atteso, const Vista &v, bool soloLato) const;
     QList<Riga> righeSalvate(const Famiglia &f) const;

@@ -10,6 +10,7 @@
 // A failing sequence is shrunk to the shortest that still fails (one per family), printed with
 // its boxes and answers and the line that replays it.
 #include <QString>
+#include <QtTest>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -44,3 +45,12 @@ private:
 };
 
 } // namespace modello
+
+// In a test function: the outcome of one of the walks above ("salta:" skips the function,
+// anything else fails it).
+#define MODELLO_ESITO(esito)                                                                       \
+    do {                                                                                           \
+        const QString e_ = (esito);                                                                \
+        if (e_.startsWith(QLatin1String("salta:"))) QSKIP(qPrintable(e_.mid(6)));                 \
+        QVERIFY2(e_.isEmpty(), qPrintable(e_));                                                    \
+    } while (false)

@@ -5,6 +5,7 @@
 // back first and ask "Attenzione, anagrafica modificata, vuoi salvarla?" over the
 // declaration's own code; "Annulla" at any box gives the typed code back with its caret.
 #include "modello.h"
+#include "modelloCorsa.h"
 
 namespace modello {
 
@@ -69,44 +70,11 @@ int ordineSA1(Campo c)
     }
 }
 
-class CorsaSA1 {
+class CorsaSA1 : public Corsa {
 public:
-    CorsaSA1(const Stato &s, const std::function<Risposta(const Box &, int)> &rispondi) : s(s), rispondi_(rispondi) {}
-    Stato s;
-    Passo out;
-    std::function<Risposta(const Box &, int)> rispondi_;
+    CorsaSA1(const Famiglia &f, const Stato &s, const std::function<Risposta(const Box &, int)> &rispondi) : Corsa(f, s, rispondi) {}
 
-    Risposta box(const QString &testo, const QString &risposte)
-    {
-        Box b;
-        b.testo = testo;
-        b.risposte = risposte;
-        b.codice = s.campo;
-        b.nome = s.ditta.nome;
-        b.conVia = false;
-        b.conLato = false;
-        b.conVista = s.aperta;
-        Risposta r = rispondi_(b, int(out.boxes.size()));
-        if (!risposte.contains(QLatin1Char(r))) r = risposte.at(0).toLatin1();
-        out.boxes << b;
-        out.risposte += QLatin1Char(r);
-        return r;
-    }
-
-    void annulla(const Stato &prima)
-    {
-        const QList<Riga> righe = s.righe;
-        const bool occupato = s.occupato;
-        const int prossimo = s.prossimo, corrente = s.corrente;
-        s = prima;
-        s.righe = righe;
-        s.occupato = occupato;
-        s.prossimo = prossimo;
-        s.corrente = corrente;
-        if (s.fuoco == Campo::Altro) s.fuoco = s.ultimo;
-    }
-
-    void mostra(int i)
+    void mostraDichiarazione(int i)
     {
         const Riga &r = s.righe.at(i);
         s.riga = i;
@@ -119,7 +87,7 @@ public:
     }
 
     // A new declaration of the code, filled from the register (none: empty).
-    void nuova(const QString c)
+    void nuovaDichiarazione(const QString c)
     {
         s.riga = -1;
         s.proprio = s.campo = c;
@@ -137,11 +105,11 @@ public:
         int ultima = -1;
         for (int i = 0; i < s.righe.size(); ++i)
             if (s.righe.at(i).cf == c) ultima = i;
-        if (ultima >= 0) mostra(ultima);
-        else nuova(c);
+        if (ultima >= 0) mostraDichiarazione(ultima);
+        else nuovaDichiarazione(c);
     }
 
-    Campo controllo() const
+    Campo controlloSA1() const
     {
         if (s.ditta.nome.isEmpty()) return Campo::Nome;
         if (s.ditta.comune == 0) return Campo::Comune;
@@ -152,38 +120,27 @@ public:
         return Campo::Nessuno;
     }
 
-    enum class Salvataggio { Salvato, Rifiutato, Annullato };
-    Salvataggio salva(Campo &rifiutato)
+    Salvataggio salvaDichiarazione(Campo &rifiutato)
     {
-        rifiutato = controllo();
-        if (rifiutato != Campo::Nessuno) {
-            box(messaggioSA1(rifiutato), QStringLiteral("O"));
-            return Salvataggio::Rifiutato;
-        }
-        if (s.occupato) {
-            if (box(fileInUso, QStringLiteral("RA")) == 'A') return Salvataggio::Annullato;
-            s.occupato = false;
-        }
+        rifiutato = controlloSA1();
+        if (const Salvataggio e = puoScrivere(rifiutato, messaggioSA1(rifiutato)); e != Salvataggio::Salvato) return e;
         Riga r;
         r.cf = s.proprio;
         r.ditta = s.ditta;
         r.cognome = s.cognome;
-        if (s.riga < 0) {
-            r.n = s.prossimo++;
-            s.righe << r;
-            s.riga = int(s.righe.size()) - 1;
-        } else {
-            r.n = s.righe.at(s.riga).n;
-            s.righe[s.riga] = r;
-        }
+        registraRiga(r);
         s.corrente = s.riga;
         s.base = s.ditta;
         s.baseCognome = s.cognome;
         return Salvataggio::Salvato;
     }
+    std::function<Salvataggio(Campo &)> comeSalva()
+    {
+        return [this](Campo &c) { return salvaDichiarazione(c); };
+    }
 
     // The field with the focus left forward: a required one left empty tells so.
-    bool lascia(Campo verso)
+    bool lasciaCampo(Campo verso)
     {
         if (ordineSA1(verso) <= ordineSA1(s.fuoco)) return true;
         Campo vuoto = Campo::Nessuno;
@@ -204,9 +161,8 @@ public:
         return false;
     }
 
-    enum class Codice { Preso, NonPreso, Rifiutato };
     // Another code taken: the move, after the question when the declaration was changed.
-    Codice prendi(const QString c, const QString &domanda)
+    Codice prendiCodice(const QString c, const QString &testo)
     {
         const Stato prima = s;
         if (c == s.proprio) {
@@ -217,42 +173,23 @@ public:
         // While the boxes are up the window shows its own code beside its own firm.
         s.campo = s.proprio;
         s.digitato = false;
-        if (s.occupato) {
-            if (box(fileInUso, QStringLiteral("RA")) == 'A') {
-                annulla(prima);
-                return Codice::NonPreso;
-            }
-            s.occupato = false;
-        }
+        if (!leggeIlFile(prima)) return Codice::NonPreso;
         if (s.cambiato()) {
-            const Risposta r = box(domanda, QStringLiteral("SNA"));
-            if (r == 'A') {
-                annulla(prima);
-                return Codice::NonPreso;
-            }
-            if (r == 'S') {
-                Campo rifiutato = Campo::Nessuno;
-                const Salvataggio e = salva(rifiutato);
-                if (e == Salvataggio::Annullato) {
-                    annulla(prima);
-                    return Codice::NonPreso;
-                }
-                if (e == Salvataggio::Rifiutato) {
-                    annulla(prima);
-                    s.campo = s.proprio;
-                    s.digitato = false;
-                    s.fuoco = rifiutato;
-                    s.cursore.reset();
-                    return Codice::Rifiutato;
-                }
+            Campo rifiutato = Campo::Nessuno;
+            const Risposto r = domandaESalva(testo, prima, comeSalva(), rifiutato);
+            if (r == Risposto::Annullato) return Codice::NonPreso;
+            if (r == Risposto::Rifiutato) {
+                rifiutatoSulProprio(prima, rifiutato);
+                return Codice::Rifiutato;
             }
         }
         carica(c);
         return Codice::Preso;
     }
 
-    // A way out: the code typed given back, then the question when changed. True: it goes.
-    bool uscita()
+    // A way out: the code typed given back, then the question when changed (closing asks as
+    // every window does). True: it goes.
+    bool uscitaSA1()
     {
         const Stato prima = s;
         if (s.digitato) {
@@ -260,26 +197,13 @@ public:
             s.digitato = false;
         }
         if (!s.cambiato()) return true;
-        // Closing asks as every window does.
-        const Risposta r = box(domanda, QStringLiteral("SNA"));
-        if (r == 'A') {
-            annulla(prima);
-            return false;
+        Campo rifiutato = Campo::Nessuno;
+        const Risposto r = domandaESalva(domanda, prima, comeSalva(), rifiutato);
+        if (r == Risposto::Rifiutato) {
+            s.fuoco = rifiutato;
+            s.cursore.reset();
         }
-        if (r == 'S') {
-            Campo rifiutato = Campo::Nessuno;
-            const Salvataggio e = salva(rifiutato);
-            if (e == Salvataggio::Annullato) {
-                annulla(prima);
-                return false;
-            }
-            if (e == Salvataggio::Rifiutato) {
-                s.fuoco = rifiutato;
-                s.cursore.reset();
-                return false;
-            }
-        }
-        return true;
+        return r == Risposto::Va;
     }
 };
 
@@ -314,20 +238,20 @@ bool Modello::puoSA1(const Stato &s, const Evento &e) const
 
 Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::function<Risposta(const Box &, int)> &rispondi) const
 {
-    CorsaSA1 k(inizio, rispondi);
+    CorsaSA1 k(f_, inizio, rispondi);
     Stato &s = k.s;
     const QString c = codice(e.codice);
     switch (e.tipo) {
     case Ev::CodiceTab:
     case Ev::CodiceDigitato: {
-        if (s.fuoco != Campo::Codice && !k.lascia(Campo::Codice)) break;
+        if (s.fuoco != Campo::Codice && !k.lasciaCampo(Campo::Codice)) break;
         s.campo = c;
         s.digitato = c != s.proprio;
         s.fuoco = Campo::Codice;
         s.cursore = Cursore{int(c.size()), -1, 0};
         if (e.tipo == Ev::CodiceDigitato) break;
-        const auto r = k.prendi(c, domandaSA1Codice);
-        if (r == CorsaSA1::Codice::Preso) {
+        const auto r = k.prendiCodice(c, domandaSA1Codice);
+        if (r == Corsa::Codice::Preso) {
             s.fuoco = Campo::Nome;
             s.cursore.reset();
         }
@@ -338,27 +262,19 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
     case Ev::DittaEsc: {
         const Stato prima = s;
         if (s.digitato) s.campo = s.proprio;
-        if (s.occupato) {
-            if (k.box(fileInUso, QStringLiteral("RA")) == 'A') {
-                k.annulla(prima);
-                break;
-            }
-            s.occupato = false;
-        }
+        if (!k.leggeIlFile(prima)) break;
         if (e.tipo != Ev::DittaScelta) {
             // No firm chosen: nothing more, the code typed back as the user left it.
-            const bool occupato = s.occupato;
             k.annulla(prima);
-            s.occupato = occupato;
             break;
         }
         if (c != s.proprio) {
-            const auto r = k.prendi(c, domandaSA1);
-            if (r == CorsaSA1::Codice::NonPreso) {
+            const auto r = k.prendiCodice(c, domandaSA1);
+            if (r == Corsa::Codice::NonPreso) {
                 s.fuoco = prima.fuoco;
                 break;
             }
-            if (r == CorsaSA1::Codice::Rifiutato) break;
+            if (r == Corsa::Codice::Rifiutato) break;
         } else {
             s.campo = s.proprio;
             s.digitato = false;
@@ -371,10 +287,10 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
     case Ev::Nome:
     case Ev::Cognome:
         if (s.digitato) {
-            const auto r = k.prendi(s.campo, domandaSA1Codice);
-            if (r == CorsaSA1::Codice::NonPreso) s.fuoco = Campo::Codice;
-            if (r != CorsaSA1::Codice::Preso) break;
-        } else if (!k.lascia(e.tipo == Ev::Nome ? Campo::Nome : Campo::Cognome)) {
+            const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
+            if (r == Corsa::Codice::NonPreso) s.fuoco = Campo::Codice;
+            if (r != Corsa::Codice::Preso) break;
+        } else if (!k.lasciaCampo(e.tipo == Ev::Nome ? Campo::Nome : Campo::Cognome)) {
             break;
         }
         if (e.tipo == Ev::Nome) {
@@ -392,26 +308,26 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         if (s.digitato) {
             // The save key takes in what is being typed (as in the modules).
             k.out.incerto << QStringLiteral("SA1: Alt+V con un codice digitato e \"Salva\" spento lo prende come lasciando il campo");
-            const auto r = k.prendi(s.campo, domandaSA1Codice);
-            if (r == CorsaSA1::Codice::NonPreso) s.fuoco = prima.fuoco;
-            if (r != CorsaSA1::Codice::Preso || !s.cambiato()) break;
-        } else if (!k.lascia(Campo::Altro)) {
+            const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
+            if (r == Corsa::Codice::NonPreso) s.fuoco = prima.fuoco;
+            if (r != Corsa::Codice::Preso || !s.cambiato()) break;
+        } else if (!k.lasciaCampo(Campo::Altro)) {
             break;
         }
         Campo rifiutato = Campo::Nessuno;
-        const auto esito = k.salva(rifiutato);
-        if (esito == CorsaSA1::Salvataggio::Rifiutato) s.fuoco = rifiutato;
-        else if (esito == CorsaSA1::Salvataggio::Annullato) s.fuoco = prima.fuoco;
+        const auto esito = k.salvaDichiarazione(rifiutato);
+        if (esito == Corsa::Salvataggio::Rifiutato) s.fuoco = rifiutato;
+        else if (esito == Corsa::Salvataggio::Annullato) s.fuoco = prima.fuoco;
         else s.fuoco = Campo::Codice;
         s.cursore.reset();
         break;
     }
     case Ev::Esc:
     case Ev::Chiudi:
-        if (k.uscita()) s.aperta = false;
+        if (k.uscitaSA1()) s.aperta = false;
         break;
     case Ev::Principale:
-        if (!s.aperta || k.uscita()) {
+        if (!s.aperta || k.uscitaSA1()) {
             s.aperta = false;
             s.programma = false;
             k.out.finale = true;
@@ -426,29 +342,14 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
             s.occupato = false;
         }
         s.aperta = true;
-        k.mostra(s.corrente);
+        k.mostraDichiarazione(s.corrente);
         s.fuoco = Campo::Codice;
         s.cursore.reset();
         break;
     default:
         break;
     }
-    switch (s.fuoco) {
-    case Campo::Codice:
-    case Campo::Nome:
-    case Campo::Cognome:
-    case Campo::Rappresentante:
-    case Campo::Attivita:
-    case Campo::Rea:
-    case Campo::Comune:
-    case Campo::Via:
-        s.ultimo = s.fuoco;
-        break;
-    default:
-        break;
-    }
-    k.out.dopo = k.s;
-    return k.out;
+    return k.finito();
 }
 
 } // namespace modello

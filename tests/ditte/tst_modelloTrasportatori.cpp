@@ -22,21 +22,12 @@ class tst_modelloTrasportatori : public QObject {
     Q_OBJECT
     modello::ProvaModello prova_{{QStringLiteral("TE"), QStringLiteral("TE-VEIC"), QStringLiteral("TE-RAEE"), QStringLiteral("TE-IMB")}};
 
-    static void esito(const QString &e)
-    {
-        if (e.startsWith(QLatin1String("salta:"))) QSKIP(qPrintable(e.mid(6)));
-        QVERIFY2(e.isEmpty(), qPrintable(e));
-    }
-
 private slots:
     void initTestCase() { QVERIFY(prova_.avvia()); }
     void cleanupTestCase() { prova_.ferma(); }
-    // The sequences a failure printed.
-    void sequenza() { esito(prova_.sequenze()); }
-    // Sequences drawn from the seed given.
-    void ricerca() { esito(prova_.ricerca()); }
-    // The fixed sample.
-    void campione() { esito(prova_.campione()); }
+    void sequenza() { MODELLO_ESITO(prova_.sequenze()); }
+    void ricerca() { MODELLO_ESITO(prova_.ricerca()); }
+    void campione() { MODELLO_ESITO(prova_.campione()); }
 };
 
 QTEST_MAIN(tst_modelloTrasportatori)
