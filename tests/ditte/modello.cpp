@@ -82,7 +82,6 @@ Famiglia trasportatore(const char *nome, const char *voce, const char *bottone, 
     f.quantitaRichiesta = richiesta;
     f.capVisibile = false;
     f.livelloRegistro = 0;
-    f.listaPerNome = f.nome != QLatin1String("TE");
     f.dopoNome[0] = f.dopoNome[1] = quantita ? Campo::Quantita : Campo::Altro;
     f.dopoRegistro = dopoRegistro;
     return f;
@@ -112,7 +111,6 @@ const QList<Famiglia> &famiglie()
         l << trasportatore("TE-VEIC", "smAUT", "Moduli TE-VEIC", true, true, Campo::Quantita);
         Famiglia rtr = controparte("RT-RAEE", "smTRA", "Moduli RT-RAEE");
         rtr.privati = true;
-        rtr.soggetti = true;
         l << rtr;
         l << controparte("DR-RAEE", "smTRA", "Moduli DR-RAEE");
         l << trasportatore("TE-RAEE", "smTRA", "Moduli TE-RAEE", true, false, Campo::Nome);

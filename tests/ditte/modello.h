@@ -109,12 +109,10 @@ struct Famiglia {
     bool trasportatore = false;   // a code and a name, listed above ("[Nuovo]" last)
     bool lati = true;             // "Italia" and "Estero"
     bool privati = false;         // "Privati" (the families that have it)
-    bool soggetti = false;        // RT-RAEE: the subject strip ("Impresa o ente", "Privati", ...)
     bool latoFisso = false;       // RIF RT: a stored module keeps its side (its options off)
     bool quantita = true;         // a quantity field
     bool quantitaRichiesta = true;// 0 refused at a save
     bool capVisibile = true;      // the postcode shown (UO, UD: hidden)
-    bool listaPerNome = false;    // carriers listed by name (else in the order they were made)
     int livelloRegistro = 1;      // what a first save of a new firm writes to the register: 1 the
                                   // firm whole, 0 code and name
     // Where Tab from the name goes, on each side (carriers: Italia).

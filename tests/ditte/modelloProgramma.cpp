@@ -562,7 +562,7 @@ Vista Programma::vista(const Famiglia &f) const
     return v;
 }
 
-QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a, const Vista &v, bool soloLato) const
+QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a, const Vista &v) const
 {
     QStringList d;
     if (a.programma != v.programma) return a.programma ? QStringLiteral("il programma si è chiuso") : QStringLiteral("il programma è rimasto aperto");
@@ -593,16 +593,13 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
     }
     if (a.aperta) {
         if (a.lato != v.lato) d << QStringLiteral("lato %1, atteso %2").arg(nomeLato(v.lato), nomeLato(a.lato));
-        if (soloLato) return d.join(QStringLiteral("; "));
         if (a.riga != v.riga)
             d << QStringLiteral("modulo mostrato %1, atteso %2").arg(v.riga < 0 ? QStringLiteral("nuovo") : QString::number(v.riga),
                                                                       a.riga < 0 ? QStringLiteral("nuovo") : QString::number(a.riga));
         if (a.campo != v.campo) d << QStringLiteral("codice \"%1\", atteso \"%2\"").arg(v.campo, a.campo);
+        // (The hidden postcode of UO and UD is not what the user sees.)
         Ditta atteso = a.ditta;
-        if (!f.capVisibile && f.controparte()) {
-            // The hidden postcode of UO and UD follows the municipality: not what the user sees.
-        }
-        Ditta visto = v.ditta;
+        const Ditta visto = v.ditta;
         if (!f.capVisibile) atteso.cap = visto.cap;
         if (atteso != visto) d << QStringLiteral("ditta %1, attesa %2").arg(visto.testo(), atteso.testo());
         if (f.quantita && a.qta != v.qta) d << QStringLiteral("quantità %1, attesa %2").arg(v.qta).arg(a.qta);
@@ -903,7 +900,7 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
     const int primoDellaSequenza = int(passi.size());
     passi << seq.passi;
     traccia << QStringLiteral("%1 da \"%2\"").arg(seq.famiglia, seq.inizio);
-    const QString iniziale = confronta(*f, m, s, vista(*f), false);
+    const QString iniziale = confronta(*f, m, s, vista(*f));
     if (!iniziale.isEmpty()) return QStringLiteral("stato iniziale: ") + iniziale;
     QString errore;
     // QUB_MODELLO_CONTINUA: after a difference the walk goes on (the model from its own
@@ -1014,7 +1011,7 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
                            .arg(v.fuocoDescritto);
         }
         if (errore.isEmpty()) {
-            const QString d = confronta(*f, m, s, vista(*f), false);
+            const QString d = confronta(*f, m, s, vista(*f));
             if (!d.isEmpty()) errore = QStringLiteral("dopo %1: %2").arg(e.nome(), d);
         }
         if (!errore.isEmpty() && delPrefisso) errore = QStringLiteral("stato iniziale, ") + errore;

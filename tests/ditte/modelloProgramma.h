@@ -63,8 +63,6 @@ struct Vista {
     Campo fuoco = Campo::Nessuno;
     QString fuocoDescritto;
     Cursore cursore;
-    QList<Riga> righe;
-    QMap<QString, Ditta> registro;
     QString cognome;   // SA1
 };
 
@@ -126,7 +124,7 @@ private:
     // close, the file taken); false for the others.
     bool eseguiComune(const Evento &e);
     Vista vista(const Famiglia &f) const;
-    QString confronta(const Famiglia &f, const Modello &m, const Stato &atteso, const Vista &v, bool soloLato) const;
+    QString confronta(const Famiglia &f, const Modello &m, const Stato &atteso, const Vista &v) const;
     QList<Riga> righeSalvate(const Famiglia &f) const;
     QMap<QString, Ditta> registroSalvato() const;
     int idDellaRiga(const Famiglia &f, int riga) const;
