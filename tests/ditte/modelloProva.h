@@ -8,7 +8,9 @@
 //   can act there with each answer of its first box; and every ordered pair of kinds of events;
 //   each sequence then drawn by a fixed seed to three events, the families taken in turn.
 // A failing sequence is shrunk to the shortest that still fails (one per family), printed with
-// its boxes and answers and the line that replays it.
+// its boxes and answers and the line that replays it. To look further: QUB_MODELLO_TUTTE tells
+// every failing sequence of a walk in one line, unshrunk; QUB_MODELLO_CONTINUA walks a sequence
+// on after its first difference and tells each step's (the first is still the failure).
 #include <QString>
 #include <QtTest>
 #include <QStringList>
