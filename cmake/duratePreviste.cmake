@@ -20,7 +20,7 @@ set(QUB_DURATE_PREVISTE
   controls.tst_slxFormStrade 0  controls.tst_slxModule 0  controls.tst_slxText 0
   controls.tst_slxTextEngine 0  controls.tst_slxgrid 1  controls.tst_tabGriglia 1
   controls.tst_tastiComandi 0  controls.tst_twips 0  controls.tst_typedKeys 0
-  controls.tst_unaDomanda 0  controls.tst_valoreDelProgramma 0
+  controls.tst_unaDomanda 0  controls.tst_valoreDelProgramma 0  controls.tst_valoreTenuto 0
   core.tst_attese 9  core.tst_comando 0  core.tst_dbbuild 2  core.tst_dbclass 22
   core.tst_fileSicuri 6  core.tst_recordset 0  core.tst_rsidioms 0  core.tst_settings 0
   core.tst_strada 0  core.tst_value 0
@@ -32,6 +32,7 @@ set(QUB_DURATE_PREVISTE
   ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 3  ditte.tst_ditteDalMenu 4
   ditte.tst_ditteIntere 26  ditte.tst_ditteListe 5  ditte.tst_ditteRegistro 27
   ditte.tst_ditteSalvataggi 6  ditte.tst_modello 140  ditte.tst_stradeCodice 2
+  ditte.tst_stradeRisposte 3
   export.tst_campiscritti 68  export.tst_esportaInUso 3  export.tst_finestre 0
   export.tst_formato 0  export.tst_interruzioni 9  export.tst_limiti 8  export.tst_lista 1
   export.tst_modello 0  export.tst_procedura 4  export.tst_righeOperazioni 1
@@ -48,7 +49,7 @@ set(QUB_DURATE_PREVISTE
   formclose.tst_digitato 19  formclose.tst_digitatoCasi 38  formclose.tst_domandeNominate 7
   formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6  formclose.tst_navigatoreNuovo 2
   formclose.tst_unaChiusura 2  formclose.tst_uscitaConCodice 6
-  import.tst_campi 2  import.tst_caratteri 7  import.tst_concorrenti 58  import.tst_date 3  import.tst_dettagli 1
+  import.tst_campi 2  import.tst_caratteri 7  import.tst_colonnaToltaCorse 2  import.tst_concorrenti 58  import.tst_date 3  import.tst_dettagli 1
   import.tst_discordanti 5  import.tst_famiglie 4  import.tst_finestra 8  import.tst_giro 0
   import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_lettore 0
   import.tst_manuale 1  import.tst_rifiuti 5  import.tst_righeZero 4  import.tst_ritorno 28
@@ -74,7 +75,7 @@ set(QUB_DURATE_PREVISTE
   print.tst_tool 2
   raee.tst_grigliacodici 0  raee.tst_modraee 2  raee.tst_raeecore 5  raee.tst_raeescheda 4
   refdata.tst_refcounts 0  refdata.tst_refintegrity 1
-  registry.tst_anagrafiche 10  registry.tst_annoPrecedenteIncompleto 0
+  registry.tst_anagrafiche 10  registry.tst_annoPrecedenteIncompleto 0  registry.tst_dateTenute 3
   registry.tst_annoPrecedenteOccupato 16  registry.tst_campoBloccato 1  registry.tst_picklists 12
   registry.tst_recordwindow 1  registry.tst_regolefinestre 4  registry.tst_riempimenti 4
   registry.tst_riepilogo 2  registry.tst_riepilogoGeneri 6  registry.tst_riprovaAnnoPrecedente 9
@@ -83,15 +84,16 @@ set(QUB_DURATE_PREVISTE
   registry.tst_strade 4  registry.tst_tastiListe 3  registry.tst_tastiSA1 3
   registry.tst_tastiSaAut 1
   schema.tst_shellchanges 1  schema.tst_sqlitetool 2  schema.tst_structure 1  schema.tst_tree 1
-  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27  schermo.tst_modulo_tasti 34
+  schermo.tst_controparte_tastiera 10  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27
+  schermo.tst_modulo_tasti 34
   schermo.tst_sa1_mouse 25  schermo.tst_sa1_tasti 31  schermo.tst_sa1_tastiera 7
   schermo.tst_tenuto 50  schermo.tst_tra_mouse 24  schermo.tst_tra_tasti 26
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
   shell.tst_importditte 4  shell.tst_inUsoAvvio 34  shell.tst_inUsoImporta 1
   shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 39  shell.tst_mainmenu 2
-  shell.tst_nonScrivibile 1  shell.tst_registration 3  shell.tst_sessione 0  shell.tst_startup 8
+  shell.tst_nonScrivibile 1  shell.tst_registration 4  shell.tst_sessione 0  shell.tst_startup 8
   shell.tst_tastiShell 0
-  strade.tst_apriInUso 38  strade.tst_colonnaTolta 2  strade.tst_famiglie_moduliimb_annulla 8
+  strade.tst_apriInUso 38  strade.tst_colonnaTolta 7  strade.tst_famiglie_moduliimb_annulla 8
   strade.tst_famiglie_moduliimb_no 15  strade.tst_famiglie_moduliimb_si 22
   strade.tst_famiglie_moduliraee_no 27  strade.tst_famiglie_moduliraee_si 34
   strade.tst_famiglie_moduliveicoli_no 17  strade.tst_famiglie_moduliveicoli_si 22

@@ -294,11 +294,12 @@ void RT_CODICE::sceltaSoggetto(int indice)
     }
     const QPointer<QWidget> fuoco = QApplication::focusWidget();
     if (indice == 1) {
-        // The private module of the code: the pending changes are asked for first;
-        // Cancel keeps the subject.
-        if (!askSave()) {
-            mostraSoggetto(prima);
-            if (fuoco == optSoggetto[1]) cp->fuocoDopoAnnullo(optSoggetto[prima]);
+        // The private module of the code: the file, then the changes are asked for first
+        // where there are any of the user's; while asked, the strip shows the subject asked
+        // about. Cancel keeps the subject (a save refused: the focus on the field refused).
+        mostraSoggetto(prima);
+        if (controparte::decidi(cp->stato(true), controparte::Evento::Privati).esce && !cp->primaDiPrivati()) {
+            if (fuoco == optSoggetto[1] && !cp->privatiRifiutato()) cp->fuocoDopoAnnullo(optSoggetto[prima]);
             return;
         }
         mostraSoggetto(1);
@@ -593,9 +594,6 @@ ModuleDescriptor TE_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     // quantity.
     d.controparte.carrierAzzeraQuantita = true;
     d.controparte.carrierFuocoQuantita = true;
-    // A carrier just added keeps its code field open: another code typed there is
-    // looked up as on "[Nuovo]" (after the question on pending changes).
-    d.controparte.codiceApertoDopoInserimento = true;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità trasportata:"), true, false}};
     return d;
 }

@@ -1,4 +1,5 @@
 #include "slxForm.h"
+#include "msgservice.h"
 #include "filtriProgramma.h"
 #include "slxBindable.h"
 #include "slxText.h"
@@ -455,9 +456,12 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     // A check run by the answer Yes below may itself lead to another record (a code
     // typed that names another sheet): the question has been answered already.
     if (lasciando_) return Uscita::Invariata;
+    siRifiutato_ = false;
     // The window's own first step (a code typed over the one of the record shown, given
     // back): what it changed comes back when the road stays.
-    if (primaDellaDomanda && !primaDellaDomanda()) return Uscita::Resta;
+    const Prima prima = primaDellaDomanda ? primaDellaDomanda() : Prima::Chiedi;
+    if (prima == Prima::Resta) return Uscita::Resta;
+    if (prima == Prima::Lascia) return Uscita::Invariata;
     const auto resta = [this](bool annullato) {
         if (restaDopo) restaDopo(annullato);
         return Uscita::Resta;
@@ -477,6 +481,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     const bool si = domanda(changed, cancel);
     if (si) {
         lasciando_ = true;
+        const bool controllava = inValidate_;
         bool ok = true;
         for (const QPointer<QWidget> &w : digitate)
             if (w && !convalida(w)) {
@@ -485,9 +490,21 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
                 selezionaRifiutato(w);
                 break;
             }
-        ok = ok && save && save();
+        const QPointer<QWidget> primaDelSalva = fuocoDellaFinestra();
+        const bool salvata = ok && save && save();
         lasciando_ = false;
-        return ok ? Uscita::Salvata : resta(false);
+        if (salvata) return Uscita::Salvata;
+        // Refused. A check that refused a field has given it the focus (the window's own
+        // focus, whether or not the window is active again yet after the box that told why):
+        // it stays there, also when the road was started by leaving another field, whose
+        // check then keeps the focus where it is. Refused by the file (in use, or failing), or
+        // by nothing that names a field: the box that told it gave the focus back where the
+        // user was (dopoUnBox).
+        QWidget *ora = fuocoDellaFinestra();
+        const bool suCampo = !ok || (ora && ora != primaDelSalva && riprendeFuoco(ora));
+        if (suCampo && controllava) fuocoAltrove_ = true;
+        siRifiutato_ = suCampo;
+        return resta(false);
     }
     if (cancel) {
         resta(true);
@@ -545,6 +562,35 @@ void slxForm::selezionaRifiutato(QWidget *control)
         if (t->engine().hasFocus()) t->SelectAll();
         else t->engine().selezionaAlRitorno();
     }
+}
+
+slxForm::Lasciato slxForm::comeLasciato(const slxText *campo)
+{
+    Lasciato l;
+    if (!campo) return l;
+    if (campo->engine().hasFocus()) return {campo->Text(), campo->SelStart(), campo->SelLength()};
+    campo->engine().comeLasciato(l.testo, l.inizio, l.lunghezza);
+    if (l.testo != campo->Text()) l = {campo->Text(), int(campo->Text().size()), 0};
+    return l;
+}
+
+void slxForm::rimettiComeLasciato(slxText *campo, const Lasciato &l)
+{
+    if (!campo) return;
+    if (campo->Text() == l.testo && !campo->entryPending()) {
+        campo->riprendiComeLasciato();
+        return;
+    }
+    campo->mostraComeDigitato(l.testo, l.inizio, l.lunghezza);
+    campo->segnaDellUtente();
+}
+
+QWidget *slxForm::fuocoDellaFinestra() const
+{
+    QWidget *f = QApplication::focusWidget();
+    if (inWindow(f)) return f;
+    f = window_ ? window_->focusWidget() : nullptr;
+    return inWindow(f) ? f : nullptr;
 }
 
 void slxForm::restituisciFuoco(QWidget *fuoco)
@@ -904,6 +950,27 @@ void slxForm::sendTab(bool forward)
 
 namespace {
 QPointer<QWidget> comandoPremuto;
+
+// The message service gives the keyboard back through the form's rule.
+void ritornoDeiBox() { setRitornoFuoco(&slxForm::dopoUnBox); }
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(ritornoDeiBox)
+
+QWidget *slxForm::dopoUnBox(QWidget *fuoco)
+{
+    slxForm *form = fuoco ? formaDi(fuoco) : nullptr;
+    if (!form || !form->window_ || form->riprendeFuoco(fuoco) || form->grigliaDi(fuoco)) return fuoco;
+    if (!qobject_cast<slxButton *>(fuoco) && !qobject_cast<tbButton *>(fuoco) && !qobject_cast<QAbstractButton *>(fuoco))
+        return fuoco;
+    QWidget *dove = form->ultimoCampo_;
+    if (!dove || !form->inWindow(dove) || !dove->isVisible() || !dove->isEnabled()) return fuoco;
+    // A grid's cell is given back by the road that left it (slxForm::restituisciFuoco, which
+    // opens it again as it was): taking the focus to the grid here would leave the cell,
+    // and check it, once more.
+    if (form->grigliaDi(dove)) return fuoco;
+    // Back as the user left it: its text, caret and selection.
+    if (auto *b = dynamic_cast<slxBindable *>(bindableOwner(dove, form->window_))) b->riprendiComeLasciato();
+    return dove;
 }
 
 QWidget *slxForm::comandoInCorso() { return comandoPremuto; }

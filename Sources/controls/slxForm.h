@@ -60,6 +60,7 @@ class QTabBar;
 class Recordset;
 class slxBindable;
 class slxGrid;
+class slxText;
 
 class slxForm : public QObject {
     Q_OBJECT
@@ -155,7 +156,10 @@ public:
     // 3. when the window holds changes, `domanda(changed, cancel)` asks its question
     //    (true: Yes). Yes checks the entries typed as leaving them would (a refusal
     //    shows its message and gives the focus back to the field: Resta), then
-    //    saves through `save` (a refused save: Resta); No: Scartata, the road drops
+    //    saves through `save` (a refused save: Resta, the focus on the field its check
+    //    refused, kept there also when the road started from the check of another field
+    //    being left; refused by the file, or by nothing that names a field: the focus where
+    //    the box that told it gave it back, dopoUnBox); No: Scartata, the road drops
     //    the changes (it shows another record or closes); Cancel: Resta, nothing
     //    touched, and the focus goes back to the control that had it, as the user left
     //    it: its text, caret and selection (a grid's cell being typed, still open or
@@ -167,17 +171,35 @@ public:
     // user on the road.
     Uscita primaDiLasciare(const std::function<bool(bool changed, bool &cancel)> &domanda);
     // A window's own step before any road that leaves the record or the window asks
-    // anything (primaDiLasciare, its first step): false keeps the record and the road goes
-    // no further (the step has shown why, or what the user must see first). When the road
-    // then stays after all, `restaDopo` is told why: `annullato` for Annulla (the step puts
-    // back what it changed), false for a Yes whose check or save refused (the focus is on
-    // the field refused).
-    std::function<bool()> primaDellaDomanda;
+    // anything (primaDiLasciare, its first step), and its word on the question: Resta keeps
+    // the record and the road goes no further (the step has shown why, or what the user
+    // must see first); Chiedi goes on to the question, when the window holds changes;
+    // Lascia goes on without it: what the window holds is nothing the user changed (what is
+    // stored, or what the window filled in itself), which the road drops (Invariata). When
+    // the road then stays after all, `restaDopo` is told why: `annullato` for Annulla (the
+    // step puts back what it changed), false for a Yes whose check or save refused (the
+    // focus is on the field refused).
+    enum class Prima { Resta, Chiedi, Lascia };
+    // The last road of primaDiLasciare stayed after "Sì" because a field's check refused (its
+    // message shown, the focus on that field), not the file or nothing that names a field.
+    bool siRifiutato() const { return siRifiutato_; }
+    std::function<Prima()> primaDellaDomanda;
     std::function<void(bool annullato)> restaDopo;
     // An entry typed into `campo` and left pending, put back there by the window: the save
     // button on for it, no change counted (as when the focus leaves it for a control that
     // does not check).
     void segnaDigitato(QWidget *campo) { segnaInSospeso({campo}); }
+    // What the user left in an entry field: its text, caret and selection (with the focus,
+    // as they are now; without it, as it lost the focus with them).
+    struct Lasciato {
+        QString testo;
+        int inizio = 0, lunghezza = 0;
+    };
+    static Lasciato comeLasciato(const slxText *campo);
+    // A text the user typed, put back in the field as he left it (its caret and selection
+    // with it, where they come back with the focus): not taken in, his. A field that shows
+    // it as it stood, taken in, only gets its caret back with the focus.
+    static void rimettiComeLasciato(slxText *campo, const Lasciato &l);
     // primaDiLasciare with the question of a move (`domanda`, else savePrompt): what
     // askSaveBeforeMove asks, with the way the road went (a window that must drop the
     // changes itself on Scartata). A cell left open is dropped when the road goes on.
@@ -320,6 +342,14 @@ public:
     // of the key being handled: the focus moves with validation, as if pressed.
     static void sendTab(bool forward = true);
 
+    // Where the keyboard goes back after a box that came over `fuoco` (the message
+    // service's one hook, setRitornoFuoco): a field, an option or a check box of a form's
+    // window, itself; a command of such a window (its "Salva" clicked or taken by its key,
+    // "Chiudi"), the field where the user was typing last, as he left it, when there is one
+    // (a grid's cell: the road that left it gives it back): never onto a button the next
+    // Enter would press, nor one the next digit would be lost on.
+    static QWidget *dopoUnBox(QWidget *fuoco);
+
 signals:
     void modifiedChanged(bool modified);
 
@@ -378,6 +408,10 @@ private:
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
     void restituisciFuoco(QWidget *fuoco);
+    // The control of this window that has the focus, or that gets it when the window is
+    // active again (a box has just closed over it and the activation it gave back has not
+    // come yet): where the last setFocus in it went. Nullptr when none.
+    QWidget *fuocoDellaFinestra() const;
     // Whether the focus going from `lasciato` to `verso` goes back up the window: Shift+Tab,
     // or a click (any road but Tab) on a control before it in the Tab order.
     bool risale(QWidget *lasciato, QWidget *verso) const;
@@ -405,6 +439,7 @@ private:
     QPointer<QWidget> saveButton_;
     bool inValidate_ = false;
     bool fuocoAltrove_ = false;   // the refusing check placed the focus itself (fuocoAltrove)
+    bool siRifiutato_ = false;    // see siRifiutato()
     bool closingFromCode_ = false;
     int nextReason_ = CloseBox;
     bool modifiedNoButton_ = false;

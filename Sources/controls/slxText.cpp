@@ -351,14 +351,15 @@ void slxText::mostraComeDigitato(const QString &testo, int selStart, int selLeng
 
 slxBindable::Tenuto slxText::tenuto() const
 {
-    return {e_.value(), e_.oldValue, e_.scritture()};
+    return {e_.value(), e_.oldValue, e_.scritture(), e_.letto()};
 }
 
 void slxText::rifiutato(const Tenuto &prima)
 {
     // A value the window wrote itself meanwhile stays.
     if (prima.scritture != e_.scritture()) return;
-    e_.riprendiValore(prima.valore, prima.vecchio);
+    e_.riprendiValore(prima.valore, prima.vecchio, prima.letto);
+    segnaTenuto();
 }
 
 bool slxText::entryPending()
@@ -485,6 +486,24 @@ void slxText::syncOut()
     boxSetText(e_.text());
     boxSetSelection(e_.selStart(), e_.selLength());
     syncing_ = false;
+    segnaTenuto();
+}
+
+void slxText::segnaTenuto()
+{
+    // A value kept as it was given is shown as stored, in dark red, the tool tip saying why
+    // and what to do; a text typed over it is the user's, in the field's own colour.
+    const bool segnato = e_.mostraTenuto();
+    const QString suggerimento = segnato ? e_.spiegazioneTenuto() : QString();
+    if (segnato == segnato_ && toolTip() == suggerimento && (!testo_ || testo_->toolTip() == suggerimento)) return;
+    segnato_ = segnato;
+    setToolTip(suggerimento);
+    if (!testo_) return;
+    testo_->setToolTip(suggerimento);
+    QPalette p = testo_->palette();
+    coloreAbilitato(p, QPalette::Text, segnato ? coloreTenuto() : QApplication::palette(testo_).color(QPalette::Active, QPalette::Text),
+                    testo_);
+    testo_->setPalette(p);
 }
 
 void slxText::dopoTasto(int changesBefore, const QString &testoPrima)

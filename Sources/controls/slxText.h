@@ -55,7 +55,13 @@ public:
     QPlainTextEdit *multiLineBox() const { return plain_; }
 
     // ---- value ------------------------------------------------------------
-    Value value() const { return e_.value(); }
+    // What the field holds: its value, or the value it keeps as it was given because it
+    // cannot show it as it is (slxTextEngine::setValue: a date another tool stored as
+    // "2026-02-30"), which it shows as stored, in its own colour and with a tool tip that
+    // says why, until the user types over it.
+    Value value() const { return e_.valore(); }
+    // The colour of the text of a value kept as it was given.
+    static QColor coloreTenuto() { return QColor(0xC0, 0, 0); }
     void setValue(const Value &v);
     Value &oldValue() { return e_.oldValue; }
     bool Match(bool &modificato);
@@ -247,5 +253,9 @@ private:
     quint32 tempoTasto_ = 0;   // the time of the key being handled (0: none, or no key)
     bool doppioClic_ = false;  // a number selected whole by a double click, its button still down
     bool digitato_ = false;    // the user changed the text since the window last wrote the field
+    // The value kept as it was given shown (slxTextEngine::mostraTenuto): its colour and
+    // tool tip on the field.
+    void segnaTenuto();
+    bool segnato_ = false;
     bool (*regola_)(const QString &) = nullptr;   // setRegola
 };

@@ -1,6 +1,7 @@
 #include "slxTextEngine.h"
 #include <utility>
 #include "cp1252.h"
+#include "dataMemorizzata.h"
 #include "itformat.h"
 #include "msgservice.h"
 #include "modFunz.h"
@@ -125,6 +126,7 @@ slxTextEngine::slxTextEngine()
 void slxTextEngine::setControlType(int k)
 {
     controlType_ = k;
+    tieni(Value());
     switch (kindOf(k)) {
     case Data: value_ = Value(); break;
     case Intero: decDigits_ = 0; value_ = Value(0); break;
@@ -237,6 +239,7 @@ void slxTextEngine::setValue(const Value &v)
         break;
     }
     }
+    tieni(v);
     if (hasFocus_) {
         setText(editText());
         selectAll();
@@ -254,9 +257,30 @@ void slxTextEngine::setValue(const Value &v)
     settingValue_ = false;
 }
 
+void slxTextEngine::tieni(const Value &v)
+{
+    // A date field shows a day of the program; anything else given to it is held as it is.
+    tenuto_ = kindOf(controlType_) == Data && !v.isNull() && formaDellaData(v) != FormaData::Giorno;
+    letto_ = tenuto_ ? v : Value();
+    testoTenuto_ = tenuto_ ? testoComeMemorizzato(v) : QString();
+}
+
+QString slxTextEngine::spiegazioneTenuto() const
+{
+    if (!tenuto_) return QString();
+    const FormaData f = formaDellaData(letto_);
+    const QString citato = letto_.isText() ? QLatin1Char('"') + testoTenuto_ + QLatin1Char('"') : testoTenuto_;
+    const QString perche = f == FormaData::Vuota ? QStringLiteral("non ha una data") : motivoDellaData(f);
+    return QStringLiteral("Valore memorizzato %1: %2.\nIl salvataggio lo lascia com'\u00E8 e la verifica lo segnala; "
+                          "per sostituirlo scrivere la data come gg/mm/aaaa.")
+        .arg(citato, perche);
+}
+
 bool slxTextEngine::isEmpty() const
 {
     const int k = kindOf(controlType_);
+    // Held as given: empty only when it is no date at all (blanks alone).
+    if (tenuto_) return formaDellaData(letto_) == FormaData::Vuota;
     if (k == Testo || k == Data) return value_.isNull();
     return value_.toCurrency().isZero() && value_.toDouble() == 0.0;
 }
@@ -270,6 +294,7 @@ QString slxTextEngine::formatNumber(const QString &pattern) const
 
 QString slxTextEngine::displayText() const
 {
+    if (tenuto_) return testoTenuto_;
     const int k = kindOf(controlType_);
     if (k == Data) return value_.isNull() ? QString() : itfmt::formatDateNamed(value_.toDate(), dateFormat_ == 0 ? 0 : dateFormat_ == 2 ? 2 : 1);
     if (isNumberKind(k)) {
@@ -286,6 +311,7 @@ QString slxTextEngine::displayText() const
 
 QString slxTextEngine::editText() const
 {
+    if (tenuto_) return testoTenuto_;
     const int k = kindOf(controlType_);
     if (k == Data) return value_.isNull() ? emptyDateMask : itfmt::formatDate(value_.toDate());
     if (isNumberKind(k)) return formatNumber(editFormat_);
@@ -350,6 +376,7 @@ bool slxTextEngine::dataNonValida() const
 {
     if (controlType_ != Data) return false;
     const QString src = !hasFocus_ && pendingValid_ ? pendingText_ : text_;
+    if (tenuto_ && src == testoTenuto_) return false;
     Value v;
     return !convert(src, v);
 }
@@ -359,21 +386,31 @@ bool slxTextEngine::Match(bool &modificato)
     // After the focus left, the typed text is the one kept at that moment.
     const bool afterLoss = !hasFocus_ && pendingValid_;
     const QString src = afterLoss ? pendingText_ : text_;
-    Value v;
-    if (!convert(src, v)) {
-        // Only a date can be refused: a beep and the whole text selected.
-        request(ReqBeep);
-        if (afterLoss) { pendingSelStart_ = 0; pendingSelLength_ = int(src.size()); }
-        else selectAll();
-        return false;
+    if (tenuto_ && src == testoTenuto_) {
+        // The value held as given, untouched: it stays as it is, no change.
+        if (afterLoss) restorePending_ = false;
+        modificato = false;
+    } else {
+        Value v;
+        if (!convert(src, v)) {
+            // Only a date can be refused: a beep and the whole text selected.
+            request(ReqBeep);
+            if (afterLoss) { pendingSelStart_ = 0; pendingSelLength_ = int(src.size()); }
+            else selectAll();
+            return false;
+        }
+        // Typed over a value held as given: it is replaced, a change whatever was typed.
+        const bool eraTenuto = tenuto_;
+        tieni(Value());
+        value_ = v;
+        // The text kept at the loss is taken in: the field shows the value from now on.
+        if (afterLoss) restorePending_ = false;
+        if (eraTenuto) modificato = true;
+        else if (value_.isNull()) modificato = !oldValue.isNull();
+        else if (oldValue.isNull()) modificato = true;
+        else modificato = !sameValue(value_, oldValue);
+        if (modificato) oldValue = value_;
     }
-    value_ = v;
-    // The text kept at the loss is taken in: the field shows the value from now on.
-    if (afterLoss) restorePending_ = false;
-    if (value_.isNull()) modificato = !oldValue.isNull();
-    else if (oldValue.isNull()) modificato = true;
-    else modificato = !sameValue(value_, oldValue);
-    if (modificato) oldValue = value_;
 
     if (required_ <= 0) return true;
     if (!isEmpty()) return true;
@@ -433,10 +470,11 @@ void slxTextEngine::lostFocus(bool windowStillActiveControl)
     else setText(displayText());
 }
 
-void slxTextEngine::riprendiValore(const Value &valore, const Value &vecchio)
+void slxTextEngine::riprendiValore(const Value &valore, const Value &vecchio, const Value &letto)
 {
     value_ = valore;
     oldValue = vecchio;
+    tieni(letto);
 }
 
 void slxTextEngine::mostraComeDigitato(const QString &testo)
@@ -474,6 +512,8 @@ bool slxTextEngine::entryPending() const
     else return false;
     // The value's own text is nothing typed (it may hold more decimals than it shows).
     if (src == editText() || (!hasFocus_ && !keepEditText && src == displayText())) return false;
+    // Anything else over a value held as given replaces it.
+    if (tenuto_) return true;
     Value v;
     if (!convert(src, v)) return true;
     if (v.isNull()) return !value_.isNull();
@@ -735,15 +775,20 @@ bool slxTextEngine::numberKeyPress(int code)
     return false;
 }
 
+void slxTextEngine::formaDieci()
+{
+    // A date field always edits the ten-character form (a value held as stored may be
+    // longer or shorter).
+    if (text_.size() == 10) return;
+    QString t = text_.left(10);
+    while (t.size() < 10) t += emptyDateMask[t.size()];
+    text_ = t;
+}
+
 bool slxTextEngine::dateKeyPress(int code)
 {
     if (locked_) return false;
-    if (text_.size() != 10) {
-        // A date field always edits the ten-character form.
-        QString t = text_.left(10);
-        while (t.size() < 10) t += emptyDateMask[t.size()];
-        text_ = t;
-    }
+    formaDieci();
     int s = selStart_;
     int n = selLength_;
     if (code >= '0' && code <= '9') {
@@ -804,6 +849,7 @@ bool slxTextEngine::dateKeyDown(int keyCode)
     int s = selStart_;
     if (keyCode == vbKeyDelete) {
         if (locked_ || s >= 10) return true;
+        formaDieci();
         int n = selLength_ == 0 ? 1 : selLength_;
         if (s == 2 || s == 5) { ++s; --n; }
         if (n > 0) {

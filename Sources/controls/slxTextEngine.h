@@ -86,13 +86,28 @@ public:
     int editLength() const { return editLength_; }
 
     // ---- value ----------------------------------------------------------
+    // The value of the field's kind (Null, a day, a number, a text).
     Value value() const { return value_; }
     // Converts v to the field's kind, shows it (edit form with focus,
     // display form without), copies it to oldValue, re-arms the required
     // warning. Raises no change.
+    // A value the field cannot show as it is (in a date field: anything but a day of the
+    // program, such as a date another tool stored as "2026-03-01T10:30:00", "2026-02-30",
+    // " 2026-03-01 " or a number) is held as it was given (tenuto): the field shows it as it
+    // is stored, hands it back as it is (valore), and it is no empty field, until the user
+    // types over it; what is typed then replaces it as any value. value() is meanwhile the
+    // kind's conversion of it.
     void setValue(const Value &v);
     Value oldValue;                           // the value at the last commit
     bool isEmpty() const;
+    // What the field holds: the value it holds as given (tenuto), or value().
+    Value valore() const { return tenuto_ ? letto_ : value_; }
+    // The value held as given (Null: none).
+    Value letto() const { return tenuto_ ? letto_ : Value(); }
+    // The field shows the value it holds as given (not a text typed over it).
+    bool mostraTenuto() const { return tenuto_ && text_ == testoTenuto_; }
+    // Why the value held is not shown as the field's kind, for the user ("" when none).
+    QString spiegazioneTenuto() const;
 
     // Texts of the current value.
     QString displayText() const;              // shown without the focus
@@ -109,9 +124,10 @@ public:
     // A date field whose text typed reads as no date: what Match refuses with a beep alone.
     bool dataNonValida() const;
     // The window's check refused what Match took in: the value and the value of the last
-    // commit go back to `valore` and `vecchio`, the text stays as typed (a change not yet
-    // taken in, checked again by the next Match).
-    void riprendiValore(const Value &valore, const Value &vecchio);
+    // commit go back to `valore` and `vecchio`, and the value held as given to `letto`
+    // (Null: none), the text stays as typed (a change not yet taken in, checked again by
+    // the next Match).
+    void riprendiValore(const Value &valore, const Value &vecchio, const Value &letto = Value());
     // A text the window puts in for the user that is not taken in (a value of the firms
     // register that the field's check refuses): shown as if the user had typed it and
     // left the field, the value held as it is; an entry pending, that the next Match
@@ -217,6 +233,8 @@ private:
     void insertTyped(const QString &s);       // replaces the selection, honours the limit
     void afterTextChange();
     QString formatNumber(const QString &pattern) const;
+    // The text of a date field in its ten-character form, before a key edits it.
+    void formaDieci();
     bool dateKeyPress(int code);
     bool dateKeyDown(int keyCode);
     bool numberKeyPress(int code);
@@ -267,4 +285,9 @@ private:
     bool pendingValid_ = false;
     bool restorePending_ = false;
     int scritture_ = 0;
+    // The value held as given (setValue), shown as testoTenuto_.
+    bool tenuto_ = false;
+    Value letto_;
+    QString testoTenuto_;
+    void tieni(const Value &v);
 };

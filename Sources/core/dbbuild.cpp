@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -242,18 +243,19 @@ namespace {
 struct TabellaSchema {
     QString nome;
     QStringList colonne;
+    QStringList tipi;   // the declared type of each column, as the file gives it
 };
 
-// Every table and its columns as the connection sees them, tables in the order they were
-// created and columns in the table's order, in one statement (an empty list, with the
-// reason in *error, when they could not be read). A virtual table (another program's,
-// whose module this connection may not know) is none of the program's tables and is
-// not asked for its columns.
+// Every table and its columns with their declared types as the connection sees them, tables
+// in the order they were created and columns in the table's order, in one statement (an
+// empty list, with the reason in *error, when they could not be read). A virtual table
+// (another program's, whose module this connection may not know) is none of the program's
+// tables and is not asked for its columns.
 QList<TabellaSchema> tabelleDi(Connection &cn, DbError *error)
 {
     QList<TabellaSchema> r;
     Recordset info;
-    if (!info.open(cn, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+    if (!info.open(cn, QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
                                       "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' "
                                       "AND upper(substr(ltrim(m.sql), 1, 14)) <> 'CREATE VIRTUAL' ORDER BY m.rowid, p.cid"))) {
         if (error) *error = info.lastError();
@@ -261,8 +263,9 @@ QList<TabellaSchema> tabelleDi(Connection &cn, DbError *error)
     }
     for (; !info.EOF_(); info.MoveNext()) {
         const QString tabella = info.field(0).toString();
-        if (r.isEmpty() || r.last().nome != tabella) r.append({tabella, {}});
+        if (r.isEmpty() || r.last().nome != tabella) r.append({tabella, {}, {}});
         r.last().colonne << info.field(1).toString();
+        r.last().tipi << info.field(2).toString();
     }
     if (info.lastError().isError()) {
         if (error) *error = info.lastError();
@@ -319,12 +322,41 @@ const QList<TabellaSchema> &tabelleSchema()
     }();
     return tabelle;
 }
-} // namespace
 
-namespace {
-// What `presenti` (the tables of a file and their columns, lower case) lacks of the tables
-// `tabelle` of the program's schema, in the schema's order.
-QStringList mancanoDi(const QHash<QString, QSet<QString>> &presenti, const QList<TabellaSchema> &tabelle, bool conColonne)
+// The affinity SQLite gives a column declared `tipo` (its rules, in their order: INT, then
+// CHAR, CLOB or TEXT, then BLOB or no type, then REAL, FLOA or DOUB, else NUMERIC).
+enum class Affinita { Integer, Text, Blob, Real, Numeric };
+Affinita affinitaDi(const QString &tipo)
+{
+    const QString t = tipo.toUpper();
+    if (t.contains(QLatin1String("INT"))) return Affinita::Integer;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return Affinita::Text;
+    if (t.contains(QLatin1String("BLOB")) || t.trimmed().isEmpty()) return Affinita::Blob;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return Affinita::Real;
+    return Affinita::Numeric;
+}
+
+// A column of the file declared `nelFile` stores and gives back what the program writes
+// into the schema's column declared `delloSchema`: SQLite converts the values bound to it
+// as it converts them there (the same affinity), and the program reads and binds them as the
+// same kind of value (a quantity, a date, a Yes/No, an integer, a text: columnKindFromDecl).
+bool stessoTipo(const QString &delloSchema, const QString &nelFile)
+{
+    return affinitaDi(delloSchema) == affinitaDi(nelFile)
+        && columnKindFromDecl(delloSchema.toUtf8().constData()) == columnKindFromDecl(nelFile.toUtf8().constData());
+}
+
+// The columns of one table of a file: lower-case name → declared type (none: the type not
+// known, a list of names alone).
+using ColonneDelFile = QHash<QString, std::optional<QString>>;
+
+// What `presenti` (the tables of a file, lower case, and their columns) lacks of the tables
+// `tabelle` of the program's schema, in the schema's order: a table, a column, or a column
+// declared with a type that does not keep what the program writes there (told as a column
+// the file lacks: the column as the program knows it is not there).
+QStringList mancanoDi(const QHash<QString, ColonneDelFile> &presenti, const QList<TabellaSchema> &tabelle, bool conColonne)
 {
     QStringList mancano;
     for (const TabellaSchema &ts : tabelle) {
@@ -334,10 +366,31 @@ QStringList mancanoDi(const QHash<QString, QSet<QString>> &presenti, const QList
             continue;
         }
         if (!conColonne) continue;
-        for (const QString &c : ts.colonne)
-            if (!it->contains(c.toLower())) mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
+        for (qsizetype i = 0; i < ts.colonne.size(); ++i) {
+            const QString &c = ts.colonne.at(i);
+            const auto col = it->constFind(c.toLower());
+            if (col == it->constEnd()) {
+                mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
+            } else if (col->has_value() && !stessoTipo(ts.tipi.at(i), **col)) {
+                const QString dichiarata = (*col)->trimmed().isEmpty() ? QStringLiteral("senza tipo")
+                                                                       : QStringLiteral("dichiarata %1").arg((*col)->trimmed());
+                mancano << QStringLiteral("la colonna %1 della tabella %2 di tipo %3 (nel file è %4)")
+                               .arg(c, ts.nome, ts.tipi.at(i), dichiarata);
+            }
+        }
     }
     return mancano;
+}
+
+// The tables of a file as the judge compares them.
+QHash<QString, ColonneDelFile> colonneDi(const QList<TabellaSchema> &tabelle)
+{
+    QHash<QString, ColonneDelFile> r;
+    for (const TabellaSchema &ts : tabelle) {
+        ColonneDelFile &c = r[ts.nome.toLower()];
+        for (qsizetype i = 0; i < ts.colonne.size(); ++i) c.insert(ts.colonne.at(i).toLower(), ts.tipi.value(i));
+    }
+    return r;
 }
 
 // The tables of the schema last year's file must hold: those its copies read (the firms,
@@ -351,19 +404,24 @@ const QStringList &tabelleAnnoPrecedente()
                                QStringLiteral("sezvfu")};
     return t;
 }
+
 } // namespace
+
+DbError GiudizioSchema::comeErrore(const QString &percorso) const
+{
+    if (!letto()) return errore;
+    if (mancano.isEmpty()) return DbError();
+    return erroreStrutturaMancante(percorso, elencoMancanti(mancano));
+}
 
 GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio)
 {
     GiudizioSchema g;
     // A structure that could not be read (in use, damaged) is no structure short of tables.
     const QList<TabellaSchema> presenti = tabelleDi(cn, &g.errore);
+    g.esecuzioni = 1 + int(presenti.size());
     if (g.errore.isError()) return g;
-    QHash<QString, QSet<QString>> suoi;   // table (lower case) → its columns (lower case)
-    for (const TabellaSchema &ts : presenti) {
-        QSet<QString> &c = suoi[ts.nome.toLower()];
-        for (const QString &n : ts.colonne) c.insert(n.toLower());
-    }
+    const QHash<QString, ColonneDelFile> suoi = colonneDi(presenti);
     QList<TabellaSchema> richieste;
     for (const TabellaSchema &ts : tabelleSchema())
         if (archivio == Archivio::Corrente || tabelleAnnoPrecedente().contains(ts.nome.toLower())) richieste << ts;
@@ -374,10 +432,36 @@ GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio)
     return g;
 }
 
-QStringList colonneMancanti(const QString &tabella, const QStringList &presenti)
+GiudizioSchema giudicaTabelle(Connection &cn, const QStringList &tabelle)
 {
-    QSet<QString> suoi;
-    for (const QString &c : presenti) suoi.insert(c.toLower());
+    // Each table read alone (a window's few tables: two statements each, never the whole
+    // file's).
+    GiudizioSchema g;
+    QStringList giudicate;
+    for (const QString &t : tabelle) {
+        if (giudicate.contains(t, Qt::CaseInsensitive)) continue;
+        giudicate << t;
+        const GiudizioSchema una = giudicaTabella(cn, t);
+        g.esecuzioni += una.esecuzioni;
+        if (!una.letto()) {
+            g.errore = una.errore;
+            g.mancano.clear();
+            return g;
+        }
+        g.mancano << una.mancano;
+    }
+    return g;
+}
+
+DbError erroreDelloSchema(Connection &cn) { return giudicaSchema(cn, Archivio::Corrente).comeErrore(cn.path()); }
+
+DbError erroreDelleTabelle(Connection &cn, const QStringList &tabelle) { return giudicaTabelle(cn, tabelle).comeErrore(cn.path()); }
+
+QStringList colonneMancanti(const QString &tabella, const QStringList &presenti, const QStringList &tipi)
+{
+    ColonneDelFile suoi;
+    for (qsizetype i = 0; i < presenti.size(); ++i)
+        suoi.insert(presenti.at(i).toLower(), tipi.size() == presenti.size() ? std::optional<QString>(tipi.at(i)) : std::nullopt);
     for (const TabellaSchema &ts : tabelleSchema()) {
         if (ts.nome.compare(tabella, Qt::CaseInsensitive) != 0) continue;
         if (suoi.isEmpty()) return {QStringLiteral("la tabella %1").arg(ts.nome)};
@@ -389,14 +473,18 @@ QStringList colonneMancanti(const QString &tabella, const QStringList &presenti)
 GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella)
 {
     GiudizioSchema g;
+    g.esecuzioni = 2;
     Recordset info;
-    if (!info.open(cn, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Value(tabella)})) {
+    if (!info.open(cn, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Value(tabella)})) {
         g.errore = info.lastError();
         return g;
     }
-    QStringList presenti;
-    for (; !info.EOF_(); info.MoveNext()) presenti << info.field(0).toString();
-    g.mancano = colonneMancanti(tabella, presenti);
+    QStringList presenti, tipi;
+    for (; !info.EOF_(); info.MoveNext()) {
+        presenti << info.field(0).toString();
+        tipi << info.field(1).toString();
+    }
+    g.mancano = colonneMancanti(tabella, presenti, tipi);
     return g;
 }
 
@@ -405,16 +493,9 @@ DbError conLaTabella(Connection &cn, const QString &tabella, const DbError &e)
     if (!strutturaMancante(e)) return e;
     const GiudizioSchema g = giudicaTabella(cn, tabella);
     if (!g.letto() || g.mancano.isEmpty()) return e;
-    DbError r = erroreStrutturaMancante(cn.path(), elencoMancanti(g.mancano));
+    DbError r = g.comeErrore(cn.path());
     r.sqlite = e.sqlite;
     return r;
-}
-
-QStringList missingFromSchema(Connection &cn, DbError *error)
-{
-    const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);
-    if (error) *error = g.errore;
-    return g.mancano;
 }
 
 QString elencoMancanti(const QStringList &mancano)
@@ -427,12 +508,4 @@ QString elencoMancanti(const QStringList &mancano)
     elenco += mancano.size() > elencati ? QStringLiteral(", ") + primi.last() + QStringLiteral(" e altre %1").arg(mancano.size() - elencati)
                                         : QStringLiteral(" e ") + primi.last();
     return QStringLiteral("mancano ") + elenco;
-}
-
-bool senzaTabelleDelloSchema(const QStringList &mancano)
-{
-    const QList<TabellaSchema> &schema = tabelleSchema();
-    return !schema.isEmpty() && std::all_of(schema.cbegin(), schema.cend(), [&](const TabellaSchema &t) {
-        return mancano.contains(QStringLiteral("la tabella %1").arg(t.nome));
-    });
 }

@@ -48,34 +48,53 @@ struct GiudizioSchema {
     // damaged page): nothing was judged, and nothing is said to be missing.
     DbError errore;
     // What the file lacks, in the schema's order: "la tabella T" for a missing table, "la
-    // colonna C della tabella T" for a missing column (more are allowed).
+    // colonna C della tabella T" for a missing column (more are allowed), and "la colonna C
+    // della tabella T di tipo X (nel file è dichiarata Y)" ("nel file è senza tipo") for a
+    // column whose declared type does not keep what the program writes there: another
+    // affinity in SQLite's rules (a quantity declared TEXT would store the text typed), or
+    // another kind of value as the program reads and binds it (columnKindFromDecl: a
+    // quantity, a date, a Yes/No, an integer, a text). Such a column is none the program
+    // knows.
     QStringList mancano;
     // It holds none of the tables judged: a file of another program, whose list of what
     // it lacks says nothing worth reading.
     bool estraneo = false;
+    // The statements the judge executed on the connection: its own, and the one SQLite runs
+    // to read each table's columns (pragma_table_info).
+    int esecuzioni = 0;
     bool letto() const { return !errore.isError(); }
     bool completo() const { return letto() && mancano.isEmpty(); }
+    // What a reader of the file `percorso` meets: the error of the reading, or what the file
+    // lacks in the one sentence of a file short of a part of the schema
+    // (erroreStrutturaMancante: the file, each table or column with its table, the way on);
+    // no error when it is whole.
+    DbError comeErrore(const QString &percorso) const;
 };
 GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio);
+// The same for the tables `tabelle` of the schema alone (any case; each once, in their order),
+// each with every column, as a reader of them judges them when it reads (a table the schema
+// does not hold: nothing).
+GiudizioSchema giudicaTabelle(Connection &cn, const QStringList &tabelle);
 // The same for one table, as a window reads it: what the table `tabella` of the file lacks of
 // its columns in the program's schema (the table itself when it is not there); nothing for a
 // table the schema does not hold.
 GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella);
+// The judge's answer as a reader tells it (GiudizioSchema::comeErrore over the file of
+// `cn`): the whole schema of the current year's file, as a run that reads every table of a
+// declaration judges it when it starts (the verification, the export, the import, the
+// printout); the tables `tabelle`, as a window that reads them.
+DbError erroreDelloSchema(Connection &cn);
+DbError erroreDelleTabelle(Connection &cn, const QStringList &tabelle);
 // The error `e` of a statement on the table `tabella` that met a column the file lacks
 // (strutturaMancante: SQLite names no table for "UPDATE T SET C = ?"), told as the judge
 // names what the table lacks ("la colonna C della tabella T"); any other error as it is.
 DbError conLaTabella(Connection &cn, const QString &tabella, const DbError &e);
 // What the columns `presenti` of the table `tabella` (as the file has them now) lack of its
 // columns in the program's schema: "la colonna C della tabella T", or "la tabella T" when
-// `presenti` is empty; nothing for a table the schema does not hold.
-QStringList colonneMancanti(const QString &tabella, const QStringList &presenti);
-// What the open database lacks of the tables of that schema (giudicaSchema of the current
-// year's file): empty when every table and column is there; a failure to read the file's
-// structure leaves `error`, and nothing missing.
-QStringList missingFromSchema(Connection &cn, DbError *error = nullptr);
-// What `mancano` (missingFromSchema) names, as the end of a sentence: "manca la tabella T",
+// `presenti` is empty; nothing for a table the schema does not hold. With `tipi`, the
+// declared type of each of `presenti`, a column of a type that does not keep what the
+// program writes is named too; without, the names alone are judged.
+QStringList colonneMancanti(const QString &tabella, const QStringList &presenti, const QStringList &tipi = {});
+// What `mancano` (a judge's list) names, as the end of a sentence: "manca la tabella T",
 // "mancano la tabella T e la colonna C della tabella U"; past the first ten, "e altre N".
 QString elencoMancanti(const QStringList &mancano);
-// `mancano` names every table of the program's schema: the file holds none of them (a
-// database of another program).
-bool senzaTabelleDelloSchema(const QStringList &mancano);

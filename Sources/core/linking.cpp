@@ -73,13 +73,11 @@ bool verificaArchivio(const qubClass &q, int file, QString &path, bool *inUso)
     }
     if (schema.completo()) return true;
     if (file == 0) {
-        avvisaNonDatabaseQub(q, path, schema.mancano);
+        avvisaNonDatabaseQub(q, path, schema);
         return false;
     }
     // What it lacks, named (a file of another program lacks them all: nothing worth listing).
-    const QString manca = schema.estraneo ? QString()
-                                          : QStringLiteral("Nel file %1 %2.\r").arg(QDir::toNativeSeparators(path),
-                                                                                     elencoMancanti(schema.mancano));
+    const QString manca = schema.estraneo ? QString() : schema.comeErrore(path).message + QLatin1Char('\r');
     const int answer = msgBox(
         QStringLiteral("Attenzione,\ril file selezionato non è un database QUB %1.\r").arg(annoFile(q, 1)) + manca
             + QStringLiteral("Le operazioni di importazione delle anagrafiche e delle dichiarazioni dell'anno precedente ")
@@ -92,18 +90,17 @@ bool verificaArchivio(const qubClass &q, int file, QString &path, bool *inUso)
     return false;
 }
 
-QString testoNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano)
+QString testoNonDatabaseQub(const qubClass &q, const QString &path, const GiudizioSchema &schema)
 {
     QString t = QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(annoFile(q, 0));
     // A file of another program lacks every table: nothing worth listing.
-    if (!mancano.isEmpty() && !senzaTabelleDelloSchema(mancano))
-        t += QStringLiteral("\rNel file %1 %2.").arg(QDir::toNativeSeparators(path), elencoMancanti(mancano));
+    if (!schema.estraneo && !schema.mancano.isEmpty()) t += QLatin1Char('\r') + schema.comeErrore(path).message;
     return t;
 }
 
-void avvisaNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano)
+void avvisaNonDatabaseQub(const qubClass &q, const QString &path, const GiudizioSchema &schema)
 {
-    msgBox(testoNonDatabaseQub(q, path, mancano), vbCritical, titoloConnessione());
+    msgBox(testoNonDatabaseQub(q, path, schema), vbCritical, titoloConnessione());
 }
 
 EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente)

@@ -13,6 +13,7 @@ class qubClass;
 class dbClass;
 class Connection;
 struct DbError;
+struct GiudizioSchema;
 
 // The file offered by default for the current (0) or previous (1) year: "Qub" +
 // year + ".db".
@@ -42,12 +43,13 @@ QString motivoArchivioRifiutato(const QString &path);
 // ("Annulla"): no fault of the file's.
 bool verificaArchivio(const qubClass &q, int file, QString &path, bool *inUso = nullptr);
 
-// The box of a current-year file short of tables or columns of the program: "Attenzione,
-// il file selezionato non è un database QUB 2026." and, for a file that holds some of the
-// program's tables, on the line below the file and what it lacks ("Nel file ... manca la
-// tabella ModImb.").
-QString testoNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano);
-void avvisaNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano);
+// The box of a current-year file short of tables or columns of the program (`schema`, the
+// judge's answer): "Attenzione, il file selezionato non è un database QUB 2026." and, for a
+// file that holds some of the program's tables, on the line below the one sentence of a file
+// short of a part of the schema (GiudizioSchema::comeErrore: the file, what it lacks, the
+// way on).
+QString testoNonDatabaseQub(const qubClass &q, const QString &path, const GiudizioSchema &schema);
+void avvisaNonDatabaseQub(const qubClass &q, const QString &path, const GiudizioSchema &schema);
 
 struct EsitoCollegamento {
     bool collegato = false;         // true: the choice was recorded and the databases reopened

@@ -32,15 +32,13 @@ bool leggiUtenteRiprovando(dbClass &d, QString &utente)
     }, titoloConnessione());
 }
 
-bool databaseUtilizzabile(dbClass &d, DbError *errore, QStringList *mancano)
+bool databaseUtilizzabile(dbClass &d, GiudizioSchema *schema)
 {
-    if (errore) *errore = {};
-    if (mancano) mancano->clear();
+    if (schema) *schema = {};
     if (!d.qubDbOpened()) return false;
-    const GiudizioSchema schema = giudicaSchema(d.qubCnn, Archivio::Corrente);
-    if (errore) *errore = schema.errore;
-    if (mancano) *mancano = schema.mancano;
-    return schema.completo();
+    const GiudizioSchema g = giudicaSchema(d.qubCnn, Archivio::Corrente);
+    if (schema) *schema = g;
+    return g.completo();
 }
 
 QString testoDichiarante(const QString &ragSoc, const QString &via, const QString &civico,

@@ -8,6 +8,7 @@
 class qubClass;
 class dbClass;
 struct DbError;
+struct GiudizioSchema;
 
 // Development mode: the command line (without the program name) is exactly
 // "Sviluppo"; any other text, another letter case or further words mean off.
@@ -21,10 +22,11 @@ QString leggiUtente(dbClass &d, DbError *errore = nullptr);
 // the user could not be read: no registration is to be offered over a file that may have one.
 bool leggiUtenteRiprovando(dbClass &d, QString &utente);
 // True when the open current-year database holds every table and column of the program's
-// schema (giudicaSchema, the test of the linking); what it lacks in `mancano`. A structure
-// that could not be read (the file in use by another program, a damaged page) answers false
-// with the reason in `errore`; false with no error is a file short of tables or columns.
-bool databaseUtilizzabile(dbClass &d, DbError *errore = nullptr, QStringList *mancano = nullptr);
+// schema, each of the type the program writes (giudicaSchema, the test of the linking); the
+// judge's answer in `schema`. A structure that could not be read (the file in use by another
+// program, a damaged page) answers false with the reason in its `errore`; false with no error
+// is a file short of tables or columns.
+bool databaseUtilizzabile(dbClass &d, GiudizioSchema *schema = nullptr);
 
 // Restores the current declaration named by [Qub] Sa1ID: when its SezAnag row joins
 // with its municipality and province, Sa1ID, CodiceFiscale, RifID and IntID are set

@@ -112,7 +112,6 @@ Recordset &Recordset::operator=(Recordset &&o) noexcept
     colIndex_ = std::move(o.colIndex_);
     rows_ = std::move(o.rows_);
     view_ = std::move(o.view_);
-    dateAltrui_ = std::move(o.dateAltrui_);
     pos_ = o.pos_;
     filter_ = std::move(o.filter_);
     sort_ = std::move(o.sort_);
@@ -180,11 +179,11 @@ bool Recordset::openTable(Connection &cn, const QString &sql, const Params &para
     return true;
 }
 
-bool Recordset::tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne)
+bool Recordset::tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne, const QStringList *tipi)
 {
     QStringList mancano;
     if (colonne) {
-        mancano = colonneMancanti(table, *colonne);
+        mancano = colonneMancanti(table, *colonne, tipi ? *tipi : QStringList());
     } else {
         const GiudizioSchema g = giudicaTabella(cn, table);
         if (!g.letto()) {
@@ -218,13 +217,6 @@ bool Recordset::load(Connection &cn, const QString &sql, const Params &params)
         r.values.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
             r.values.push_back(columnValue(st, i, cols_[size_t(i)].kind));
-            // A date stored otherwise than the program writes the value read from it.
-            const Value &v = r.values.back();
-            if (v.type() == Value::Type::Date && sqlite3_column_type(st, i) == SQLITE_TEXT) {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-                if (QString::fromUtf8(t, sqlite3_column_bytes(st, i)) != testoDellaData(v.toDateTime()))
-                    dateAltrui_.insert(quint64(rows_.size()) << 32 | quint64(i));
-            }
         }
         rows_.push_back(std::move(r));
     }
@@ -253,7 +245,6 @@ void Recordset::close()
     colIndex_.clear();
     rows_.clear();
     view_.clear();
-    dateAltrui_.clear();
     pos_ = -1;
     filter_ = nullptr;
     sort_.clear();
@@ -383,8 +374,13 @@ bool Recordset::setField(const QString &name, const Value &v, bool sempre)
     const int r = currentStorage();
     if (r < 0) return fail(deletedGap_ ? QStringLiteral("il record corrente è stato eliminato")
                                        : QStringLiteral("nessun record corrente"));
+    // The value read there, set back as it was read: kept as it is (a window hands back what
+    // it could not show, a date another tool stored otherwise than the program, a number in
+    // a date column), never made over into the column's kind.
+    const Value letto = rows_[size_t(r)].values[size_t(i)];
+    const bool comeLetto = stessoValore(v, letto);
     bool ok = true;
-    const Value nv = normalizeFor(cols_[size_t(i)].kind, v, &ok);
+    const Value nv = comeLetto ? letto : normalizeFor(cols_[size_t(i)].kind, v, &ok);
     if (!ok) return fail(QStringLiteral("Il valore \"%1\" non è valido per il campo %2.").arg(v.toString(), cols_[size_t(i)].name));
     if (editMode_ != EditNone && editRow_ != r) {
         // The edit of another row is still pending (its save failed when the cursor
@@ -404,8 +400,7 @@ bool Recordset::setField(const QString &name, const Value &v, bool sempre)
     // An edit writes only what differs from the row as this snapshot read it: a value
     // set again as it was read leaves the stored one (another program may have changed
     // it since) as it is. A new row writes every field set.
-    dirty_[size_t(i)] = editMode_ == EditAdd || sempre || !stessoValore(nv, rows_[size_t(r)].values[size_t(i)])
-                        || dateAltrui_.contains(quint64(r) << 32 | quint64(i));
+    dirty_[size_t(i)] = editMode_ == EditAdd || sempre || (!comeLetto && !stessoValore(nv, letto));
     return true;
 }
 
@@ -523,7 +518,7 @@ bool Recordset::Update()
     if (cn->isReadOnly()) return fail(QStringLiteral("database aperto in sola lettura"));
 
     // Only the columns that belong to the table are written.
-    QStringList tableCols;
+    QStringList tableCols, tableTypes;
     QHash<QString, int> widths; // declared VARCHAR(n) widths
     {
         Recordset info;
@@ -534,14 +529,16 @@ bool Recordset::Update()
         for (info.MoveFirst(); !info.EOF_(); info.MoveNext()) {
             const QString n = info.field(0).toString().toLower();
             tableCols << n;
+            tableTypes << info.field(1).toString();
             const QString t = info.field(1).toString().toUpper();
             const int open = t.indexOf(QLatin1Char('(')), close = t.indexOf(QLatin1Char(')'));
             if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
                 widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
         }
         // The program's table, or a column of it, dropped since the rows were read (by
-        // another program): the file is short of it, whatever this save writes.
-        if (!tabellaIntera(*cn, table_, &tableCols)) return false;
+        // another program), or declared of a type that no longer keeps what the program
+        // writes: the file is short of it, whatever this save writes.
+        if (!tabellaIntera(*cn, table_, &tableCols, &tableTypes)) return false;
         if (tableCols.isEmpty()) return fail(QStringLiteral("tabella %1 inesistente").arg(table_));
     }
     auto inTable = [&](int i) { return tableCols.contains(cols_[size_t(i)].name.toLower()); };
@@ -618,9 +615,6 @@ bool Recordset::Update()
                 return fail(QStringLiteral("Impossibile trovare la riga da aggiornare: è stata eliminata o modificata da altri."));
         }
         rows_[size_t(row)].values = editBuf_;
-        // The dates written are stored now as the program writes them.
-        for (int i = 0; i < int(cols_.size()); ++i)
-            if (dirty_[size_t(i)]) dateAltrui_.remove(quint64(row) << 32 | quint64(i));
         editMode_ = EditNone;
         editRow_ = -1;
     }
@@ -643,9 +637,6 @@ bool Recordset::resyncRow(int r)
         const int j = fresh.fieldIndex(cols_[size_t(i)].name);
         if (j < 0) continue;
         rows_[size_t(r)].values[size_t(i)] = fresh.field(j);
-        const quint64 cella = quint64(r) << 32 | quint64(i);
-        if (fresh.dateAltrui_.contains(quint64(fresh.currentStorage()) << 32 | quint64(j))) dateAltrui_.insert(cella);
-        else dateAltrui_.remove(cella);
     }
     return true;
 }

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
-#include <QSet>
 #include <functional>
 #include <vector>
 #include "value.h"
@@ -71,13 +70,13 @@ public:
     // quantity goes with its unit and a province with its municipality (qtaX/umiX,
     // msQtaNN/msUmiNN, prvIstat/comIstat with any prefix): one written, both written.
     // `sempre` writes the value whatever the snapshot holds (a deletion that clears
-    // what another program may have stored since). A date another tool stored otherwise than
-    // the program stores it ("2026-03-01T10:30:00", "2026-03-01x"), which the snapshot holds
-    // as the day it reads there, is written when set, even to that day: what the window
-    // shows is what its save stores.
+    // what another program may have stored since). The value the snapshot read, set back
+    // as it was read (a field that keeps what it could not show: a date another tool stored
+    // as "2026-03-01T10:30:00" or "2026-02-30", a number there), is that value, whatever the
+    // column's kind would make of it: nothing is written for it.
     // False (see lastError) when there is no current row, when the value does not fit
-    // the column's kind (text that is not a number or a date), or when the edit of
-    // another row is still pending because its save failed.
+    // the column's kind (text that is not a number or a date, unless it is the one read
+    // there), or when the edit of another row is still pending because its save failed.
     bool setField(const QString &name, const Value &v, bool sempre = false);
 
     Bookmark bookmark() const;
@@ -117,9 +116,11 @@ private:
 
     bool load(Connection &cn, const QString &sql, const Params &params);
     // Whether the table `table` of a file of the program has every column the program's
-    // schema gives it (`colonne`: its columns as just read; none: read now); false with the
-    // error of what it lacks (strutturaMancante) or of the reading.
-    bool tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne = nullptr);
+    // schema gives it, each of the type the program writes (`colonne` and `tipi`: its columns
+    // and their declared types as just read; none: read now); false with the error of what it
+    // lacks (strutturaMancante) or of the reading.
+    bool tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne = nullptr,
+                       const QStringList *tipi = nullptr);
     bool rowMatches(int storageIndex, const std::function<bool(const Recordset &)> &pred);
     int currentStorage() const { return (deletedGap_ || BOF() || EOF_()) ? -1 : view_[size_t(pos_)]; }
     void saveBeforeMove();
@@ -136,9 +137,6 @@ private:
     QHash<QString, int> colIndex_;  // lower-case name → index
     std::vector<Row> rows_;
     std::vector<int> view_;         // visible rows, in order
-    // The date cells (storage row << 32 | column) whose stored text is not the one the
-    // program writes for the value read there: setField writes them whatever it sets.
-    QSet<quint64> dateAltrui_;
     int pos_ = -1;
     std::function<bool(const Recordset &)> filter_;
     QString sort_;

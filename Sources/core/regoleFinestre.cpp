@@ -272,7 +272,9 @@ bool rispettata(const Regola &r, const Riga &riga, const ComuneNoto &comuneNoto)
     case Richiesto:
         if (vuoto(v)) return false;
         return !v.isNumeric() || v.toDouble() != 0;
-    case Data: return data(v).isValid();
+    // A date is there: what it is (a day, or what another tool stored) is the judge's of
+    // what the file can hold, which quotes it as stored.
+    case Data: return !vuoto(v);
     case CodiceFiscale: return codiceFiscaleInForma(v);
     case Cap: return capInForma(v);
     case Mesi: return mesiValidi(v);

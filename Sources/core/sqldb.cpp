@@ -600,11 +600,6 @@ void Connection::recordError()
     if (db_) err_ = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), path_);
 }
 
-QString testoDellaData(const QDateTime &dt)
-{
-    return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 void bindValue(sqlite3_stmt *st, int i, const Value &v)
 {
     switch (v.type()) {
@@ -654,55 +649,14 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
     case ColumnKind::YesNo:
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_value_int64(v) != 0);
         break;
-    case ColumnKind::Date: {
-        // As stored, a number in a date column is the number (no day of a calendar).
-        if (comeMemorizzato && t != SQLITE_TEXT) break;
-        const char *testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        const int lunghezza = testo ? sqlite3_value_bytes(v) : 0;
-        auto cifre = [&](int da, int n, int &x) {
-            x = 0;
-            for (int i = da; i < da + n; ++i) {
-                if (testo[i] < '0' || testo[i] > '9') return false;
-                x = x * 10 + (testo[i] - '0');
-            }
-            return true;
-        };
-        int a = 0, me = 0, g = 0;
-        // The forms the program stores, "yyyy-MM-dd HH:mm:ss" and the date alone
-        // "yyyy-MM-dd", read digit by digit. A date and time is kept only when it comes back
-        // as it was read (anything else, a time the clock skips included, is read by the
-        // general parser below); a date alone is midnight of its day, as the general parser
-        // reads it (a day it cannot hold at midnight is left to it too).
-        if (lunghezza == 19 && !comeMemorizzato) {
-            int h = 0, mi = 0, se = 0;
-            if (testo[4] == '-' && testo[7] == '-' && testo[10] == ' ' && testo[13] == ':' && testo[16] == ':' && cifre(0, 4, a)
-                && cifre(5, 2, me) && cifre(8, 2, g) && cifre(11, 2, h) && cifre(14, 2, mi) && cifre(17, 2, se)) {
-                const QDate data(a, me, g);
-                const QTime ora(h, mi, se);
-                if (data.isValid() && ora.isValid()) {
-                    const QDateTime dt(data, ora);
-                    if (dt.isValid() && dt.date() == data && dt.time() == ora) return Value(dt);
-                }
-            }
-        } else if (lunghezza == 10 && testo[4] == '-' && testo[7] == '-' && cifre(0, 4, a) && cifre(5, 2, me) && cifre(8, 2, g)) {
-            const QDate data(a, me, g);
-            if (data.isValid()) {
-                const QDateTime dt(data, QTime(0, 0));
-                if (dt.isValid()) return Value(dt);
-            }
+    case ColumnKind::Date:
+        // A date is what the program stores as one (dataMemorizzata.h); a number stays the
+        // number (no day of a calendar), a text what it is.
+        if (t == SQLITE_TEXT) {
+            const char *testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            return valoreDellaData(QByteArrayView(testo, sqlite3_value_bytes(v)), comeMemorizzato);
         }
-        // As stored, a date is the day alone: whatever else is there is kept as it is, for
-        // the checks of what the file can hold to quote it whole (its time is no part of
-        // the day, nor is a text the parser below would read a day from).
-        if (comeMemorizzato) return Value(QString::fromUtf8(testo, lunghezza));
-        const QString s = QString::fromUtf8(testo);
-        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!dt.isValid()) {
-            QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-            if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
-        }
-        return dt.isValid() ? Value(dt) : Value(s);
-    }
+        break;
     case ColumnKind::Long:
         if (t == SQLITE_INTEGER) return Value(qint64(sqlite3_value_int64(v)));
         break;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 #include "value.h"
+#include "dataMemorizzata.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -201,16 +202,14 @@ private:
 };
 
 // Binds one value; Currency as its raw scaled integer, Yes/No as -1/0, dates as ISO text
-// (testoDellaData), empty text as Null.
+// (testoDellaData, dataMemorizzata.h), empty text as Null.
 void bindValue(sqlite3_stmt *st, int index, const Value &v);
-// A date as the program stores it: "yyyy-MM-dd" for a day, "yyyy-MM-dd HH:mm:ss" with a time.
-QString testoDellaData(const QDateTime &dt);
-// Reads column i of the current row, converted by the declared type of the column. With
-// `comeMemorizzato`, a real in a fixed-point column that is no whole number of
-// ten-thousandths stays the real, and a date column gives a date only for a day stored as
-// "yyyy-MM-dd": any other text (a time of day in any form, a day that does not exist,
-// anything after the day) stays the text, a number the number (the checks of what the file
-// can hold see it as stored).
+// Reads column i of the current row, converted by the declared type of the column. A date
+// column gives a date only for what the program stores there (valoreDellaData: a day, and a
+// moment of its own form), whatever else is there as it is stored: the text, the number.
+// With `comeMemorizzato`, a real in a fixed-point column that is no whole number of
+// ten-thousandths stays the real, and a date column gives a date only for a day (the checks
+// of what the file can hold see it as stored).
 Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato = false);
 
 // Scoped write transaction (BEGIN IMMEDIATE): rolls back unless committed. A COMMIT that

@@ -334,7 +334,7 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
         // A file of another program holds none of them: nothing worth listing.
         *reason = schema.estraneo
                       ? QStringLiteral("il file %1 non è un database QUB 2026 (mancano le tabelle del programma)").arg(path)
-                      : QStringLiteral("il database %1 non ha la struttura di QUB 2026: %2").arg(path, elencoMancanti(schema.mancano));
+                      : inFrase(schema.comeErrore(path).message);
         inv.data.reset();
         return false;
     }

@@ -150,9 +150,10 @@ QStringList argomenti(int argc, const char *const *argv, QString *motivo);
 int run(const QList<Command> &commands, const QStringList &args, QTextStream &out, QTextStream &err);
 
 // The opening alone: `path` must name an existing, readable SQLite file holding the
-// program's tables with every column of the program's schema (missingFromSchema,
-// dbbuild.h). On failure `reason` says why (in Italian, naming a missing table or
-// column) and false is returned; `inUso` tells a file in use by another program past the
+// program's tables with every column of the program's schema, each of the type the program
+// writes (giudicaSchema, dbbuild.h). On failure `reason` says why (in Italian, in the one
+// sentence of a file short of a part of the schema, naming each table or column missing) and
+// false is returned; `inUso` tells a file in use by another program past the
 // wait (at any read of the opening: never taken for a file without the tables), its
 // reason then in Italian alone. `esito`, when given,
 // receives the exit code of the failure (esitoGuasto for a failure of the file, else

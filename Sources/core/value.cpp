@@ -1,6 +1,7 @@
 #include "value.h"
 #include <cmath>
 #include "itformat.h"
+#include "dataMemorizzata.h"
 
 namespace {
 
@@ -137,10 +138,18 @@ QDateTime Value::toDateTime() const
 {
     if (type() == Type::Date) return std::get<QDateTime>(v_);
     if (type() == Type::Text) {
+        // A day as it is typed, or the day of the program a stored date text names (with
+        // its time or not), as the one reading of a stored date reads it.
         const QString s = std::get<QString>(v_).trimmed();
-        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) d = QDate::fromString(s.left(10), Qt::ISODate);
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+        const QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (giornoDelProgramma(d)) return QDateTime(d, QTime(0, 0));
+        const DataLetta letta = leggiData(QStringView(s));
+        switch (letta.forma) {
+        case FormaData::Giorno:
+        case FormaData::GiornoEOra:
+        case FormaData::ConOra: return QDateTime(letta.valore.date(), QTime(0, 0));
+        default: return QDateTime();
+        }
     }
     return QDateTime();
 }

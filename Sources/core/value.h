@@ -43,6 +43,9 @@ public:
     ::Currency toCurrency(bool *ok = nullptr) const;
     bool toBool() const;                     // any non-zero number is true; "True"/"-1" texts too
     QString toString() const;                // Null → ""; numbers with Italian decimal comma, no grouping; dates dd/mm/yyyy
+    // A date's day; of a text, the day of the program typed as dd/mm/yyyy or named by a
+    // stored date text (leggiData, dataMemorizzata.h: "2026-03-01", "2026-03-01T10:30:00");
+    // else invalid.
     QDate toDate() const;
     QDateTime toDateTime() const;
 

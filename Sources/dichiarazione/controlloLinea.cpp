@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include "cp1252.h"
+#include "dataMemorizzata.h"
 #include "etichette.h"
 #include "lookups.h"
 #include "regoleFinestre.h"
@@ -174,14 +175,15 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             break;
         case Forma::Data: {
             if (tutti(t, ' ') || tutti(t, '0')) break;   // no date
-            // A real day of the years the import reads (100-9999; the year of a date is
+            // A real day of the program's days (dataMemorizzata.h; the year of a date is
             // written with four digits).
             const QDate g = t.size() == LarghezzaData && soloCifre(t)
                                 ? QDate(valoreCifre(t.first(CifreAnnoData)), valoreCifre(t.sliced(CifreAnnoData, CifreMeseData)),
                                         valoreCifre(t.sliced(CifreAnnoData + CifreMeseData, CifreGiornoData)))
                                 : QDate();
-            if (!g.isValid() || g.year() < 100)
+            if (!g.isValid())
                 return rifiuto(c, QStringLiteral("non è una data valida (anno, mese e giorno: aaaammgg, o spazi)"));
+            if (!giornoDelProgramma(g)) return rifiuto(c, motivoDellaData(FormaData::FuoriPeriodo));
             break;
         }
         case Forma::Quantita:

@@ -146,22 +146,9 @@ QString comeTesto(const Value &v, Forma forma)
         return itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0, false);
     }
     case Value::Type::Double: return QString::number(v.toDouble(), 'g', 15);   // as SQLite writes it
-    case Value::Type::Date: {
-        // As the program stores it: the day, and its time of day when it has one.
-        const QDateTime t = v.toDateTime();
-        return t.toString(t.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
+    case Value::Type::Date: return testoDellaData(v.toDateTime());   // as the program stores it
     default: return testoCitabile(v.toString());
     }
-}
-
-// A stored text that is a day of the calendar ("yyyy-MM-dd") followed by a time of day,
-// in any of the forms another tool writes one: "T" or a blank, then the hours.
-bool giornoConOra(const QString &t)
-{
-    if (t.size() < 12 || !QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")).isValid()) return false;
-    const QChar s = t.at(10);
-    return (s == QLatin1Char('T') || s == QLatin1Char(' ')) && t.at(11).isDigit();
 }
 
 bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Forma::Testo)
@@ -488,25 +475,17 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
         // The file carries a day alone, and the program stores it as "yyyy-MM-dd": that is
         // read as a date (Comando::memorizzato), and anything else stored there (by another
         // tool) is quoted as it is stored. A day with a time of day, in any form, would come
-        // back as the day alone; any other value is no date at all.
-        if (v.isNull()) return true;
-        const QString oraDelGiorno = QStringLiteral("ha un'ora del giorno, che il file non riporta: riletta, sarebbe il solo giorno");
-        if (v.type() == Value::Type::Date) {
-            const QDateTime t = v.toDateTime();
-            const QDate g = t.date();
-            // The file's dates have four digits of year, and the import reads a year
-            // before 100 as no date.
-            if (g.isValid() && g.year() >= 100 && g.year() <= 9999) {
-                if (t.time().isValid() && t.time() != QTime(0, 0)) return rifiuta(d, v, oraDelGiorno);
-                return true;
-            }
+        // back as the day alone; a day outside the program's days is not read back; any
+        // other value is no date at all (formaDellaData, motivoDellaData).
+        const FormaData f = formaDellaData(v);
+        switch (f) {
+        case FormaData::Vuota:
+        case FormaData::Giorno: return true;
+        case FormaData::GiornoEOra:
+        case FormaData::ConOra:
+            return rifiuta(d, v, motivoDellaData(f) + QStringLiteral(", che il file non riporta: riletta, sarebbe il solo giorno"));
+        default: return rifiuta(d, v, motivoDellaData(f));
         }
-        if (v.isText()) {
-            const QString t = v.toString();
-            if (t.trimmed().isEmpty()) return true;
-            if (giornoConOra(t)) return rifiuta(d, v, oraDelGiorno);
-        }
-        return rifiuta(d, v, QStringLiteral("non è una data"));
     }
     case Forma::Quantita: {
         Currency q;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include "fileSicuri.h"
 #include "cp1252.h"
+#include "dataMemorizzata.h"
 #include "itformat.h"
 #include "tracciato.h"
 #include <algorithm>
@@ -103,12 +104,12 @@ Value dataDaTesto(const QByteArray &testo)
     using tracciato::CifreAnnoData, tracciato::CifreMeseData, tracciato::CifreGiornoData;
     const auto a = leggiIntero(t.left(CifreAnnoData)), m = leggiIntero(t.mid(CifreAnnoData, CifreMeseData)),
                g = leggiIntero(t.mid(CifreAnnoData + CifreMeseData, CifreGiornoData));
-    if (!a || !m || !g || *a < 100 || *a > 9999) return Value();
+    if (!a || !m || !g || *a < PrimoAnnoDelleDate || *a > UltimoAnnoDelleDate) return Value();
     // Carry-over: month 13 is January of the next year, day 0 the last of the month before.
     QDate d = QDate(*a, 1, 1).addMonths(*m - 1);
     if (!d.isValid()) return Value();
     d = d.addDays(*g - 1);
-    if (!d.isValid() || d.year() < 100 || d.year() > 9999) return Value();
+    if (!giornoDelProgramma(d)) return Value();
     return Value(d);
 }
 

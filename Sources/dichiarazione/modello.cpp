@@ -98,12 +98,10 @@ Value comeLetto(const Value &v, ColumnKind k)
         t = v.toString();
         classe = t.isEmpty() ? Nulla : Testo;
         break;
-    case Value::Type::Date: {
-        const QDateTime dt = v.toDateTime();
-        t = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Value::Type::Date:
+        t = testoDellaData(v.toDateTime());
         classe = Testo;
         break;
-    }
     }
     // As the column's affinity keeps it.
     switch (affinita(k)) {
@@ -159,12 +157,7 @@ Value comeLetto(const Value &v, ColumnKind k)
         // As stored: the day alone ("yyyy-MM-dd") is a date, anything else what it is.
         if (classe == Intera) return Value(i);
         if (classe == Reale) return Value(d);
-        if (t.size() == 10 && t.at(4) == u'-' && t.at(7) == u'-') {
-            const QDate g = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-            const QDateTime dt = g.isValid() ? QDateTime(g, QTime(0, 0)) : QDateTime();
-            if (dt.isValid()) return Value(dt);
-        }
-        return Value(t);
+        return valoreDellaData(QByteArrayView(t.toUtf8()), true);
     }
     case ColumnKind::Double:
         if (classe == Intera) return Value(double(i));

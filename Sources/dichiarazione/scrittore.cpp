@@ -69,8 +69,7 @@ QByteArray testoMemorizzato(const Value &v, bool maiuscole)
 {
     QByteArray b;
     if (v.type() == Value::Type::Date) {
-        const QDateTime dt = v.toDateTime();
-        b = (dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))).toUtf8();
+        b = testoDellaData(v.toDateTime()).toUtf8();
     } else {
         b = v.toString().toUtf8();
     }

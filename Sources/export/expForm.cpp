@@ -288,7 +288,12 @@ void expForm::verificaDichiarazioni()
         slt[singola ? 0 : 1]->setFocus();
         return;
     }
+    // A run that ended on an error of the database has told it in its own box (a file short
+    // of a column: "Archivio incompleto"): the user cancelled nothing. "Annulla" at the file
+    // in use is the user's.
+    Err().Clear();
     mc_.showVerifica(singola ? 2 : 1, codice, optInc[1]->isChecked());
+    if (!mc_.Status && Err().Number != 0 && !Err().inUso) return;
     if (!mc_.Status) {
         msgInfo(QStringLiteral("Operazione annullata dall'utente."));
         return;
@@ -389,6 +394,11 @@ void expForm::eseguiEsportazione()
         pb->setValue(0);
     // The outcome with its line breaks: the file name on a line of its own.
     labStatus->setText(msgstyle::normalizeLineBreaks(ultimoEsito.messaggio));
+    // A database short of a table or a column is told in its box too.
+    if (strutturaMancante(ultimoEsito.errore)) {
+        setErrFromDb(ultimoEsito.errore);
+        showErr(windowTitle());
+    }
 
     esportazioneInCorso = false;
     slb[5]->setText(QStringLiteral("Chiudi"));

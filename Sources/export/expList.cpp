@@ -1,5 +1,6 @@
 #include "expList.h"
 #include "dbClass.h"
+#include "dbbuild.h"
 #include "errinfo.h"
 #include "itformat.h"
 #include "mainForm.h"
@@ -78,8 +79,13 @@ bool expList::carica()
     if (db) {
         Recordset rs;
         // A list the database did not give (another program writing it) is told, never
-        // shown as a list with no exports.
+        // shown as a list with no exports; nor one whose tables lack a column (dropped or
+        // declared of another type by another program), never shown as empty values.
         if (!ripetiSeInUso([&] {
+                if (const DbError e = erroreDelleTabelle(db->qubCnn, {QStringLiteral("expTab"), QStringLiteral("Province"),
+                                                                      QStringLiteral("SezAnag")});
+                    e.isError())
+                    return e;
                 return rs.open(db->qubCnn,
                                QStringLiteral("SELECT expTab.*, Province.prvSigla, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico "
                                               "FROM (expTab LEFT JOIN Province ON expTab.expProv = Province.prvIstat) "

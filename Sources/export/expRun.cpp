@@ -9,6 +9,7 @@
 #include <optional>
 #include "arresto.h"
 #include "fileSicuri.h"
+#include "dbbuild.h"
 
 namespace esporta {
 
@@ -245,6 +246,14 @@ bool CorsaEsportazione::apri()
     // anything is written.
     if (const QString m = fileSicuri::motivoUscitaVietata(d.rq.file, {d.cn.path()}); !m.isEmpty()) {
         d.esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
+        return false;
+    }
+    // Every table and column the writer reads, each of the type the program writes, judged
+    // as the run begins: a column another program dropped or declared of another type since
+    // the verification is told as the file short of it, and nothing is written.
+    if (const DbError e = erroreDelloSchema(d.cn); e.isError()) {
+        d.esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + e.message;
+        d.esito.errore = e;
         return false;
     }
     {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include "appMain.h"
 #include "dbClass.h"
+#include "dbbuild.h"
 #include "errinfo.h"
 #include "impRun.h"
 #include "mainForm.h"
@@ -305,12 +306,17 @@ using namespace controllo;
     labFine->hide();
     QCoreApplication::processEvents();
 
-    // The check reads the look-ups of the database the file goes into: once per opening. The
+    // The check reads the look-ups of the database the file goes into: once per opening; and
+    // the tables the declarations go into, each with every column of the program of the type
+    // it writes, at every check (another program may have dropped or retyped one since). The
     // file in use by another program is asked about as they are read ("Riprova" reads them
     // again); after "Annulla", or any other failure, the file is not checked, and the window
-    // says why.
-    DbError lettura = !db || !db->qubCnn.isOpen() ? DbError(1, QStringLiteral("banca dati non aperta")) : ripetiMentreInUso([this] {
-        DbError e;
+    // says why: a database short of a table or a column in the box that tells it, naming it.
+    bool schema = false;   // the failure is the database's tables
+    DbError lettura = !db || !db->qubCnn.isOpen() ? DbError(1, QStringLiteral("banca dati non aperta")) : ripetiMentreInUso([&] {
+        DbError e = erroreDelloSchema(db->qubCnn);
+        schema = e.isError();
+        if (schema) return e;
         return cache_.riferimenti(db->qubCnn, &e) ? DbError() : e;
     });
     if (lettura.isError()) {
@@ -318,7 +324,12 @@ using namespace controllo;
         inVerifica_ = false;
         aggiornaAbilitazioni();
         labVer->setText(QStringLiteral("Il file non può essere verificato."));
-        mostraDettaglio(msgErroreRiferimenti(lettura.message));
+        const bool incompleto = schema && strutturaMancante(lettura);
+        mostraDettaglio(incompleto ? lettura.message : msgErroreRiferimenti(lettura.message));
+        if (incompleto) {
+            setErrFromDb(lettura);
+            showErr(titolo());
+        }
         if (chiusuraRichiesta_) close();
         else fuocoDopo();
         return;
@@ -461,6 +472,13 @@ using namespace controllo;
     case StatoRun::ErroreDb:
         labFine->setText(msgInterrotta());
         mostraDettaglio(e.messaggio);
+        // A database short of a table or a column (dropped or retyped by another program since
+        // the check) is told in its box too: nothing of the declaration was stored.
+        if (strutturaMancante(e.errore)) {
+            labFine->show();
+            setErrFromDb(e.errore);
+            showErr(titolo());
+        }
         // The database could not be written (in use by another program: "... chiudere
         // l'altro programma e riprovare", a full disk): the same file, checked and
         // unchanged, is imported again from the button, the declarations already in the

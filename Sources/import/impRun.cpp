@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <string>
 #include "modFunz.h"
+#include "dbbuild.h"
 
 namespace importa {
 
@@ -273,6 +274,34 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
         lettore.chiudiFile();
         return e;
     };
+    // Every table and column of the program, each of the type the program writes, judged
+    // before a line is read: a column another program dropped or declared of another type
+    // since the file was checked would leave the values the file gives it nowhere, and the
+    // declaration reported as imported. Told as the file short of it, nothing imported.
+    qint64 versioneGiudicata = -1;   // the schema's version the judge passed
+    auto schemaIntero = [&](DbError *err) {
+        const Value versione = cn.scalar(QStringLiteral("PRAGMA schema_version"));
+        if (versione.isNull()) {
+            *err = cn.lastError();
+            return false;
+        }
+        if (versione.toLong() == versioneGiudicata) return true;
+        *err = erroreDelloSchema(cn);
+        if (err->isError()) return false;
+        versioneGiudicata = versione.toLong();
+        return true;
+    };
+    {
+        DbError err;
+        if (!schemaIntero(&err)) {
+            cn.exec(QStringLiteral("ROLLBACK"));
+            e.stato = StatoRun::ErroreDb;
+            e.errore = err;
+            e.messaggio = err.message + QLatin1Char('\r') + msgImportatePrima(0, 0);
+            lettore.chiudiFile();
+            return e;
+        }
+    }
     modello::Schemi schemi;
     {
         QString err;
@@ -292,7 +321,10 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
         e.stato = StatoRun::ErroreDb;
         e.rigaErrore = riga;
         e.errore = err;
-        e.messaggio = msgErroreScrittura(riga, e.errore.message) + QLatin1Char('\r') + msgImportatePrima(e.importate, rigaAA);
+        // A file short of a table or a column is no fault of the line being written: the
+        // file and what it lacks, in the one sentence that tells it.
+        e.messaggio = (strutturaMancante(err) ? err.message : msgErroreScrittura(riga, err.message)) + QLatin1Char('\r')
+                      + msgImportatePrima(e.importate, rigaAA);
         return e;
     };
     // The declaration read so far goes into the database in one transaction.
@@ -306,6 +338,12 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
         if (!tr.active()) {
             *riga = rigaAA;
             *err = cn.lastError();
+            return false;
+        }
+        // Judged again, inside the transaction that stores, when another program changed
+        // the tables since: what it lacks now is told, and the declaration rolled back.
+        if (!schemaIntero(err)) {
+            *riga = rigaAA;
             return false;
         }
         bool presente = false;

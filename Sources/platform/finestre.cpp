@@ -168,8 +168,11 @@ Ritorno primaDelBox(bool ancheUltima = true)
 void restituisci(const Ritorno &r)
 {
     if (r.finestra && QApplication::activeWindow() != r.finestra) riattiva(r.finestra);
-    if (r.fuoco && r.fuoco->isVisible() && r.fuoco->isEnabled() && QApplication::focusWidget() != r.fuoco)
-        r.fuoco->setFocus(Qt::OtherFocusReason);
+    // Never onto a command the next Enter would press: where the user was typing
+    // (ritornoFuoco).
+    QWidget *fuoco = r.fuoco ? ritornoFuoco(r.fuoco) : nullptr;
+    if (fuoco && fuoco->isVisible() && fuoco->isEnabled() && QApplication::focusWidget() != fuoco)
+        fuoco->setFocus(Qt::OtherFocusReason);
 }
 
 // Runs `fatto` when the widget it watches is shown.

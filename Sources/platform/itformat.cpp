@@ -419,7 +419,7 @@ QDate parseDate(const QString &text)
     int year = v[2];
     if (len[2] == 2) year += year < 30 ? 2000 : 1900;
     else if (len[2] != 4) return QDate();
-    if (year < 100) return QDate();
+    if (year < primoAnnoDelleDate || year > ultimoAnnoDelleDate) return QDate();
     const QDate d(year, v[1], v[0]);
     return d.isValid() ? d : QDate();
 }

@@ -77,9 +77,14 @@ QString formatDate(const QDate &date);
 // as well as possible). Day and month take 1 or 2 digits. The year takes 4
 // digits, or 2 digits read as 2000-2029 for 00-29 and 1930-1999 for 30-99
 // (the Windows rule). Returns an invalid QDate for anything else: a missing
-// part, a 1- or 3-digit year, extra text, or a day that does not exist in
-// that month (31/02/2025, 29/02/2025).
+// part, a 1- or 3-digit year, a year outside the program's days (below), extra
+// text, or a day that does not exist in that month (31/02/2025, 29/02/2025).
 QDate parseDate(const QString &text);
+// The years of the days the program reads, shows and writes (typed in a window, stored, carried
+// by the declaration file): from 0100 to 9999. A 4-digit year before them is none of its days
+// (parseDate refuses it; a stored or imported one is told as outside the period).
+constexpr int primoAnnoDelleDate = 100;
+constexpr int ultimoAnnoDelleDate = 9999;
 // The three date forms of the entry field: 0 short "10/12/2025",
 // 1 medium "10-dic-2025", 2 long "mercoledì 10 dicembre 2025"; any other
 // value counts as 1. Invalid date: "".

@@ -18,6 +18,7 @@ struct State {
     bool showOffscreen = false;
     std::function<void(const QString &)> sink;
     std::function<void(bool)> attesa;
+    std::function<QWidget *(QWidget *)> ritorno;
 };
 
 State &state()
@@ -261,6 +262,14 @@ QString getExistingDirectory(QWidget *parent, const QString &title, const QStrin
 }
 
 void setAttesaUtente(std::function<void(bool)> hook) { state().attesa = std::move(hook); }
+
+void setRitornoFuoco(std::function<QWidget *(QWidget *fuoco)> hook) { state().ritorno = std::move(hook); }
+
+QWidget *ritornoFuoco(QWidget *fuoco)
+{
+    const auto &h = state().ritorno;
+    return h ? h(fuoco) : fuoco;
+}
 
 AttesaUtente::AttesaUtente()
 {

@@ -143,6 +143,17 @@ private:
 // service's boxes and dialogs wait in both modes (a scripted answer too, so that a test
 // sees what the user sees); the modal windows of the program wait through AttesaUtente.
 void setAttesaUtente(std::function<void(bool inizio)> hook);
+// ---- Where the keyboard goes back after a box
+//
+// A box or a dialog gives the focus back to the control that had it as it opened, unless
+// that control is one the next Enter would press (a command clicked, or taken by its key,
+// before the box came: "Salva", "Chiudi"): then to where the user was typing in that
+// window. The form framework, which knows that place, names it through this one hook
+// (`fuoco` the control that had the focus; the control to give it to, `fuoco` itself when
+// it names none).
+void setRitornoFuoco(std::function<QWidget *(QWidget *fuoco)> hook);
+QWidget *ritornoFuoco(QWidget *fuoco);
+
 // The wait of a modal window, for as long as the object lives.
 class AttesaUtente {
 public:

@@ -9,6 +9,7 @@
 #include "fileSicuri.h"
 #include "dbClass.h"
 #include "errinfo.h"
+#include "dbbuild.h"
 #include "modFunz.h"
 #include "modMain.h"
 #include "msgservice.h"
@@ -473,6 +474,12 @@ EsitoStampa unaStampa(const ImpostazioniStampa &imp, const std::function<void(Pr
         temporaneo.scarta();
     };
     try {
+        // Every table and column the printouts read, each of the type the program writes,
+        // judged as the job begins: a column another program dropped or retyped is told as the
+        // file short of it, each column with its table, and no file is left.
+        if (db && db->qubCnn.isOpen())
+            if (const DbError e = erroreDelloSchema(db->qubCnn); e.isError())
+                throw PrintError(QStringLiteral("errore nella lettura dell'archivio: ") + e.message, e);
         registraFont(pdf, imp.tipo);
         if (imp.tipo == PrintKind::Dichiarazione) definisciOggetti(pdf, job.prnCodFisc, job.prnAnno);
         disegna(job);
@@ -493,12 +500,23 @@ EsitoStampa unaStampa(const ImpostazioniStampa &imp, const std::function<void(Pr
         scarta();
         ripristinaPuntatore();
         const auto *pe = dynamic_cast<const PrintError *>(&e);
-        if (pe && pe->errore().isError() && imp.uscita.guasto) {
-            *imp.uscita.guasto = pe->errore();
+        // A table or a column met missing while drawing (dropped meanwhile): what the file
+        // lacks as the judge names it, each column with its table.
+        DbError errore = pe ? pe->errore() : DbError();
+        if (strutturaMancante(errore) && db && db->qubCnn.isOpen())
+            if (const DbError g = erroreDelloSchema(db->qubCnn); strutturaMancante(g)) errore = g;
+        if (errore.isError() && imp.uscita.guasto) {
+            *imp.uscita.guasto = errore;
             return EsitoStampa::Fallita;
         }
-        if (pe && inUso && fileSicuri::fileInUso(pe->errore())) {
-            *inUso = pe->errore();
+        if (pe && inUso && fileSicuri::fileInUso(errore)) {
+            *inUso = errore;
+            return EsitoStampa::Fallita;
+        }
+        if (strutturaMancante(errore)) {
+            // Told in the box of a file short of a part of the schema.
+            setErrFromDb(errore);
+            showErr(titolo);
             return EsitoStampa::Fallita;
         }
         msgBox(QStringLiteral("Errore durante la stampa:\r") + motivo, vbCritical, titolo);

@@ -1,4 +1,5 @@
 #include "prnDich.h"
+#include "dbbuild.h"
 #include "printSections.h"
 #include "prnFinestra.h"
 
@@ -168,6 +169,9 @@ bool prnDich::caricaDichiarazione(int saID)
     // Outer joins: an empty or unknown place leaves its names blank but the declaration loads.
     if (db && db->qubCnn.isOpen()
         && !ripetiSeInUso([&] {
+               // The tables of a declaration judged first: a column another program dropped
+               // or retyped is told naming its table, and the declaration is not shown.
+               if (const DbError e = erroreDelloSchema(db->qubCnn); e.isError()) return e;
                if (!apriLettura(rs,
                                 QStringLiteral("SELECT SezAnag.*, Comuni.comDesc, Province.prvSigla FROM SezAnag "
                                                "LEFT JOIN Comuni ON SezAnag.comIstat = Comuni.comIstat "

@@ -1,5 +1,8 @@
 #include "stampaElenco.h"
 #include "errinfo.h"
+#include "dbbuild.h"
+#include "dbClass.h"
+#include "modMain.h"
 #include "fileSicuri.h"
 #include "modFunz.h"
 #include "msgservice.h"
@@ -102,12 +105,21 @@ EsitoStampa stampaElenco(int cciaa, const PrintOutput &uscita, int *pagine)
     // The database in use by another program is asked about here too, as in the job (a
     // caller that tells the database's failures itself is told as before).
     const auto leggi = [&] {
+        // The tables of the list judged first: a column another program dropped or retyped is
+        // told naming its table.
+        if (db && db->qubCnn.isOpen())
+            if (const DbError e = erroreDelloSchema(db->qubCnn); e.isError()) return e;
         if (apriLettura(conta, sqlElenco(cciaa), parametri)) return DbError();
         return conta.lastError().isError() ? conta.lastError() : DbError{1, QString()};
     };
     if (const DbError e = uscita.guasto ? leggi() : ripetiMentreInUso(leggi); e.isError()) {
-        if (uscita.guasto || !fileSicuri::fileInUso(e))
+        if (strutturaMancante(e) && !uscita.guasto) {
+            // Told in the box of a file short of a part of the schema.
+            setErrFromDb(e);
+            showErr(titolo);
+        } else if (uscita.guasto || !fileSicuri::fileInUso(e)) {
             msgBox(QStringLiteral("Errore durante la stampa:\r") + e.message, vbCritical, titolo);
+        }
         return EsitoStampa::Fallita;
     }
     if (conta.RecordCount() == 0) {

@@ -1,4 +1,5 @@
 #include "raeeScheda.h"
+#include "dbbuild.h"
 #include "strada.h"
 #include "filtriProgramma.h"
 #include "schedaBase.h"
@@ -478,10 +479,13 @@ bool raeeScheda::mostraScheda()
     if (!ripetiSeInUso([&] {
             DbError e;
             memorizzate.clear();
+            // The tables the sheet shows and writes, each with every column of the program of
+            // the type it writes, whether the category has a sheet yet or not: a column another
+            // program dropped or retyped is told now, the sheet not shown, never at its save.
+            if (e = erroreDelleTabelle(cn, {QStringLiteral("SezRaee"), QStringLiteral("RecRaee")}); e.isError()) return e;
             if (!raee::leggiCodici(cn, t_.codType, voci, &e)) return e;
             if (srID == 0) return DbError();
-            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(srID)}, QStringLiteral("SezRaee")))
-                return rs.lastError();
+            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(srID)})) return rs.lastError();
             if (!rs.EOF_() && !raee::leggiRecRaee(cn, srID, memorizzate, &e)) return e;
             return DbError();
         }, t_.caption))

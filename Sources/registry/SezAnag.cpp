@@ -420,6 +420,9 @@ void SezAnag::costruisci()
     f->setSaveButton(Salva);
     f->save = [this] { return !salvaScheda(); };
     f->validate = [this](QWidget *c, bool &cancel) { validaCampo(c, cancel); };
+    // A way out first gives back a code typed over the declaration's own.
+    f->primaDellaDomanda = [this] { return primaDellUscita(); };
+    f->restaDopo = [this](bool annullato) { restaDopoUscita(annullato); };
     // The declarant's fiscal code names the declarations shown: another code typed is a
     // move to them, not a change of the one shown.
     slt[0]->setProperty("qubChiave", true);
@@ -617,6 +620,32 @@ void SezAnag::annullamentoCambiato(bool ticked)
     slt[21]->setEnabled(ticked);
 }
 
+slxForm::Prima SezAnag::primaDellUscita()
+{
+    // A code typed over the declaration's own and not taken (the field names the
+    // declarations shown: another code is a move, which a way out drops): the declaration's
+    // own code shown again before the way out asks, its question standing over its own code
+    // beside its own firm; "Annulla" gives the code typed back as the user left it.
+    restituito_.reset();
+    slxText *t = slt[0];
+    if (codFisc_.isEmpty() || !t->entryPending() || t->Text().trimmed().toUpper() == codFisc_) return slxForm::Prima::Chiedi;
+    restituito_ = slxForm::comeLasciato(t);
+    caricamento_ = true;
+    t->setValue(Value(codFisc_));
+    caricamento_ = false;
+    return slxForm::Prima::Chiedi;
+}
+
+void SezAnag::restaDopoUscita(bool annullato)
+{
+    if (!restituito_) return;
+    const slxForm::Lasciato l = *std::exchange(restituito_, std::nullopt);
+    // "Sì" refused by a field's check: the declaration as the box showed it, the focus on the
+    // field refused. "Annulla", or the file in use at the save: the code typed back.
+    if (!annullato && rw_->form()->siRifiutato()) return;
+    slxForm::rimettiComeLasciato(slt[0], l);
+}
+
 void SezAnag::segnaModifica()
 {
     if (!caricamento_ && !rw_->form()->modified()) rw_->form()->setModified(true);
@@ -669,6 +698,8 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
     const int i = int(it - slt.begin());
     slxText *t = *it;
     const Value prima = t->oldValue();
+    // What the user leaves in the code: what comes back when its road stops.
+    const slxForm::Lasciato lasciato = i == 0 ? slxForm::comeLasciato(t) : slxForm::Lasciato{};
     bool cambiato = false;
     const int livello = t->Required();
     if (!richiesto) t->setRequired(0);
@@ -697,10 +728,21 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
         const slxForm::Uscita uscita =
             strada ? rw_->form()->primaDiSpostare(msgDatiCambiati) : slxForm::Uscita::Resta;
         if (uscita == slxForm::Uscita::Resta) {
-            // The code typed is not taken: the next exit asks again.
-            t->oldValue() = prima;
+            // The code typed is not taken. "Sì" refused by a field's check: the declaration
+            // as it was, its own code shown, the code typed dropped, the focus on the field
+            // refused. Otherwise ("Annulla", the file in use): the code typed back as the
+            // user left it, its caret where it was, the next exit asking again.
+            const bool rifiutato = strada && rw_->form()->siRifiutato();
+            caricamento_ = true;
+            t->setValue(testoONull(codFisc_));
+            caricamento_ = false;
+            if (!rifiutato) {
+                slxForm::rimettiComeLasciato(t, lasciato);
+                rw_->form()->fuocoAltrove();
+                recordWindow::fuocoSenzaControllo(t);
+            }
             cancel = true;
-            break;
+            return;
         }
         if (!passaA(nullToStr(t->value()).trimmed().toUpper(), 0, uscita == slxForm::Uscita::Scartata)) {
             t->oldValue() = prima;
@@ -774,7 +816,10 @@ bool SezAnag::controllaScheda()
     if (chk[1]->isChecked()) {
         if (slt[21]->isEmpty())
             return manca(slt[21], messaggio("saDataPrec", regole::Prova::Data));
-        if (slt[21]->value().toDate() > slt[20]->value().toDate())
+        // Two days compared; a value another tool stored that names none is the
+        // verification's to tell.
+        const QDate precedente = slt[21]->value().toDate(), compilazione = slt[20]->value().toDate();
+        if (precedente.isValid() && compilazione.isValid() && precedente > compilazione)
             return manca(slt[21], messaggio("saDataPrec", regole::Prova::NonDopo));
     }
     return true;

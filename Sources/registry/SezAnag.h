@@ -27,7 +27,9 @@
 // Alt+R, Alt+C, Alt+D, Alt+A, Alt+T, and Alt+I for the link (the pictures and the link name
 // theirs in their tool tips).
 #include <QWidget>
+#include <optional>
 #include <vector>
+#include "slxForm.h"
 #include "value.h"
 #include "riepilogo.h"
 
@@ -105,6 +107,10 @@ private:
     void segnaModifica();
     bool askSave();
     void aggiornaDichiarazioneCorrente();
+    // Before a way out asks (slxForm::primaDellaDomanda): a code typed over the
+    // declaration's own given back; after a way out that stayed (restaDopo), put back.
+    slxForm::Prima primaDellUscita();
+    void restaDopoUscita(bool annullato);
 
     // Toolbar and links.
     void comando(int index);
@@ -135,6 +141,8 @@ private:
     bool caricamento_ = false;
     bool nuovaDic_ = false;    // the entry is a new declaration (not a new local unit)
     bool letta_ = false;       // the declarations were read at the opening
+    // The code typed that a way out gave back, for its "Annulla".
+    std::optional<slxForm::Lasciato> restituito_;
 
     corpoScorrevole *corpo_ = nullptr;   // around the bands 1 to 4
     QSize naturale_;

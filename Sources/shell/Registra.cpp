@@ -9,6 +9,7 @@
 #include "recordset.h"
 #include "modFunz.h"
 #include "errinfo.h"
+#include "dbbuild.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -141,13 +142,20 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     // The stored user: the file held by another program is asked about with "Riprova" and
     // "Annulla"; after "Annulla" nothing is known of the user, nothing is proposed and the
     // window can only be closed (a registration typed over a user not read would replace him
-    // unseen).
+    // unseen). A table short of a column of the program (dropped or retyped by another
+    // program) is told in its box, and the window does not open: nothing read would be shown
+    // as empty fields, and "Registra" would blame the permissions.
     bool aperto = false;
+    bool incompleto = false;
     const bool letto = !db || !db->qubDbOpened() || ripetiSeInUso([&] {
         aperto = setup_.apri(db->qubCnn);
-        return aperto || !guastoDelFile(setup_.errore()) ? DbError() : setup_.errore();
+        incompleto = !aperto && strutturaMancante(setup_.errore());
+        return aperto || (!incompleto && !guastoDelFile(setup_.errore())) ? DbError() : setup_.errore();
     }, titoloConnessione());
-    if (!letto) {
+    if (incompleto) {
+        apribile_ = false;
+        solaLettura();
+    } else if (!letto) {
         solaLettura();
     } else if (aperto && setup_.haRiga()) {
         riempi(setup_.dati());
@@ -171,10 +179,14 @@ void Registra::proponiAnnoPrecedente()
     // Last year's user that could not be read is said so, never taken for a file without a
     // user. The file in use by another program may be let go: "Riprova" reads it again here,
     // once the other program is closed; "Annulla" leaves the fields empty.
+    // The columns it copies are judged first (they are those of the program's table): one
+    // last year's file lacks is told naming the file, the column and its table, and nothing
+    // is proposed, never a user without it.
     DatiUtente prec;
     bool trovato = false;
     const bool letto = ripetiSeInUso([&] {
-        DbError lettura;
+        DbError lettura = erroreDelleTabelle(db->oldCnn, {QStringLiteral("Setup")});
+        if (lettura.isError()) return lettura;
         trovato = leggiDatiUtente(db->oldCnn, prec, &lettura);
         return lettura;
     }, titoloAnnoPrecedente());
@@ -294,6 +306,11 @@ bool Registra::salvaScheda()
     // close question does not move the focus).
     if (!form_->validating() && !form_->validateActive()) return true;
     if (!controllaScheda()) return true;
+    // The table written, judged as it is written: a column another program dropped or
+    // retyped since the window opened is told in the box of a file short of it, nothing
+    // stored, and the window stays as the user left it.
+    if (db && !ripetiSeInUso([] { return erroreDelleTabelle(db->qubCnn, {QStringLiteral("Setup")}); }, titoloConnessione()))
+        return true;
     if (!setup_.salva(leggiCampi())) {
         // Nothing stored, whatever the reason (the file in use by another program and
         // "Annulla", a file or a folder that cannot be written, told by `salva`): the window

@@ -34,6 +34,10 @@ public:
 
     // Result at closing: the import of firms was asked for and Setup has a row.
     bool Status = false;
+    // The window may be shown: false when the user's table of the current file lacks a column
+    // of the program (dropped or declared of another type by another program), told in the
+    // box of a file short of it as the window was made; nothing is read or proposed then.
+    bool apribile() const { return apribile_; }
 
     // Selects the municipality with these codes (nothing when not found) and shows
     // its province abbreviation.
@@ -68,4 +72,5 @@ private:
     slxForm *form_ = nullptr;
     bool clessidraPrima_ = false;
     bool scaricata_ = false;   // the unload steps have run
+    bool apribile_ = true;
 };

@@ -30,6 +30,7 @@
 #include "modFunz.h"
 #include "errinfo.h"
 #include "fileSicuri.h"
+#include "dbbuild.h"
 
 namespace {
 ModalRunner g_runner;
@@ -137,13 +138,18 @@ int Main(const QStringList &argomenti, const QString &cartella)
     // A list of tables that could not be read is no missing table: the file in use by
     // another program (read again at "Riprova") or damaged, told as a file that does not open.
     bool utilizzabile = false;
-    QStringList mancano;
+    GiudizioSchema schema;
     if (aperto)
-        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto, &mancano); return guasto; }, titoloConnessione());
+        ripetiSeInUso([&] {
+            utilizzabile = databaseUtilizzabile(*db, &schema);
+            guasto = schema.errore;
+            return guasto;
+        }, titoloConnessione());
     if (aperto && !utilizzabile) {
-        // A file that opens but lacks a table or a column of the program is not used (no
-        // window of it would open): say what it lacks and let the user link another one.
-        if (!guasto.isError()) avvisaNonDatabaseQub(*qub, db->qubDbFilename, mancano);
+        // A file that opens but lacks a table or a column of the program, or holds one of
+        // another type, is not used (no window of it would open): say what it lacks and let
+        // the user link another one.
+        if (!guasto.isError()) avvisaNonDatabaseQub(*qub, db->qubDbFilename, schema);
         db->closeAll();
         aperto = false;
     }
@@ -291,7 +297,8 @@ void registraFinestreCore()
     });
     modalClass::setOpener(modalClass::Dialog::Registra, [](modalClass &mc) {
         Registra r(mainForm::instance());
-        eseguiModale(&r);
+        // A window that could not read what it shows (told as it was made) is not shown.
+        if (r.apribile()) eseguiModale(&r);
         mc.Status = r.Status;
     });
     modalClass::setOpener(modalClass::Dialog::ImportAnag, [](modalClass &) { shellShowImportAnag(); });

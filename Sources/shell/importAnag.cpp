@@ -6,6 +6,7 @@
 #include "dbClass.h"
 #include "errinfo.h"
 #include "msgservice.h"
+#include "dbbuild.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -121,6 +122,29 @@ void importAnag::importaAnagrafiche()
         detto = !si;
         return si;
     };
+    // Nothing was written: the window is as before the run, and "Importa" may be pressed
+    // again (once the other program lets the file go, once the file is whole).
+    const auto comePrima = [this] {
+        inCorso_ = false;
+        mostraContatori({});
+        pb->setValue(0);
+        slb[1]->setCaption(QStringLiteral("Annulla"));
+        slb[1]->unsetCursor();
+        unsetCursor();
+        slb[0]->setEnabled(true);
+        slb[0]->setFocus();
+    };
+    // The register read (last year's) and the register written (this year's), each with
+    // every column of the program of the type it writes, judged as the run begins: a column
+    // either file lacks is told naming the file, the column and its table, nothing copied.
+    if (!ripetiSeInUso([&] {
+            DbError e = db->oldCnn.isOpen() ? erroreDelleTabelle(db->oldCnn, {QStringLiteral("Ditte")}) : DbError();
+            if (!e.isError()) e = erroreDelleTabelle(db->qubCnn, {QStringLiteral("Ditte")});
+            return e;
+        }, titoloAnnoPrecedente())) {
+        comePrima();
+        return;
+    }
     ImportDitteRisultato r;
     for (;;) {
         bool primo = true;
@@ -154,16 +178,7 @@ void importAnag::importaAnagrafiche()
         if (!riprovaSeInUso(r.errore, titolo)) break;
     }
     if (r.esito == ImportDitteEsito::ErroreLettura || r.esito == ImportDitteEsito::ErroreScrittura) {
-        // Nothing was written: the window is as before the run, and "Importa" may be
-        // pressed again (once the other program lets the file go).
-        inCorso_ = false;
-        mostraContatori({});
-        pb->setValue(0);
-        slb[1]->setCaption(QStringLiteral("Annulla"));
-        slb[1]->unsetCursor();
-        unsetCursor();
-        slb[0]->setEnabled(true);
-        slb[0]->setFocus();
+        comePrima();
         return;
     }
     if (r.esito == ImportDitteEsito::RegistroVuoto)

@@ -1,4 +1,5 @@
 #include "verificaCaricatore.h"
+#include "dbbuild.h"
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -262,6 +263,14 @@ bool CaricatoreVerifica::riferimenti()
     return true;
 }
 
+bool CaricatoreVerifica::schemaIntero()
+{
+    const GiudizioSchema g = giudicaSchema(cn_, Archivio::Corrente);
+    esecuzioniExtra_ += g.esecuzioni;
+    err_ = g.comeErrore(cn_.path());
+    return !err_.isError();
+}
+
 bool CaricatoreVerifica::prepara()
 {
     if (pronto_) return true;
@@ -290,7 +299,16 @@ bool CaricatoreVerifica::prepara()
         mancanti << m;
     }
     if (!mancanti.isEmpty()) {
-        err_ = {SQLITE_ERROR, QStringLiteral("la lettura della verifica non trova le colonne ") + mancanti.join(QStringLiteral(", "))};
+        // A column the program's schema does not give the table ("T.C"): the same sentence,
+        // each column once.
+        QStringList colonne;
+        for (const QString &m : mancanti) {
+            const qsizetype punto = m.indexOf(QLatin1Char('.'));
+            const QString c = punto < 0 ? QStringLiteral("la tabella %1").arg(m)
+                                        : QStringLiteral("la colonna %1 della tabella %2").arg(m.mid(punto + 1), m.left(punto));
+            if (!colonne.contains(c)) colonne << c;
+        }
+        err_ = erroreStrutturaMancante(cn_.path(), elencoMancanti(colonne));
         return false;
     }
     pronto_ = true;

@@ -61,6 +61,12 @@ public:
     // The distinct codes beginning with "1601" of the vehicle code lists (4, 5, 6), in
     // code order.
     bool codiciVeicolo(QStringList &out);
+    // Every table and column of the program's schema, each of the type the program writes,
+    // judged as the run begins (inside the transaction of the marks when there is one): a
+    // column another program dropped or declared of another type is the error of the file
+    // short of it (errore(): strutturaMancante, each column once with its table), never
+    // values the run does not find.
+    bool schemaIntero();
 
     // The exportable marks, written inside one transaction: the loader's own, or the
     // caller's when one is open on the connection (the caller then commits it).

@@ -77,11 +77,15 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         return r;
     };
 
+    // The file's tables judged first, inside the transaction of the marks when the run
+    // writes them.
+    if (!parametri.aggiorna && !caricatore.schemaIntero()) return fine(EsitoVerifica::ErroreDatabase);
     // The vehicle codes are read by every run: a database linked since has its own.
     if (!caricatore.codiciVeicolo(contesto.codiciVeicolo)) return fine(EsitoVerifica::ErroreDatabase);
 
     if (parametri.aggiorna) {
-        if (!caricatore.iniziaTransazione() || !caricatore.azzeraMarche()) return fine(EsitoVerifica::ErroreDatabase);
+        if (!caricatore.iniziaTransazione() || !caricatore.schemaIntero() || !caricatore.azzeraMarche())
+            return fine(EsitoVerifica::ErroreDatabase);
     }
 
     QList<qint64> elenco;

@@ -403,21 +403,28 @@ bool counterpart::eventFilter(QObject *o, QEvent *e)
     return QObject::eventFilter(o, e);
 }
 
-void counterpart::lasciaOpzioni()
+bool counterpart::lasciaOpzioni()
 {
     QPointer<QWidget> campo = std::exchange(lasciatoPerOpzioni_, nullptr);
     slxForm *form = frame_->form();
-    if (!campo || !form) return;
+    if (!campo || !form) return true;
     // Back into the field left: it is checked when it is left again.
     QWidget *verso = QApplication::focusWidget();
-    if (verso && (campo == verso || campo->isAncestorOf(verso))) return;
-    if (!form->entrateInSospeso().contains(campo)) return;
-    if (form->esegui(campo)) return;
-    if (!campo || !campo->isVisible() || !campo->isEnabled()) return;
+    if (verso && (campo == verso || campo->isAncestorOf(verso))) return true;
+    if (!form->entrateInSospeso().contains(campo)) return true;
+    fuocoPosato_ = false;
+    if (form->esegui(campo)) return true;
+    // Refused or stopped: the command or the control the focus went for waits (a save's key
+    // stores nothing, asks nothing more), the focus placed here.
+    form->fuocoAltrove();
+    // The code's road put it where the table says (the code typed back as the user left it,
+    // the field a save refused).
+    if (std::exchange(fuocoPosato_, false) || !campo || !campo->isVisible() || !campo->isEnabled()) return false;
     // Back into the field with what was typed, as a refusal on leaving it keeps it.
     if (auto *b = dynamic_cast<slxBindable *>(campo.data())) b->cancelFocusLoss();
     recordWindow::fuocoSenzaControllo(campo);
     if (auto *t = qobject_cast<slxText *>(campo.data())) t->SelectAll();
+    return false;
 }
 
 void counterpart::fuocoDopoAnnullo(QAbstractButton *tenuta)
@@ -747,18 +754,21 @@ void counterpart::scegliLato(Lato l, bool daUtente)
     }
     // "Italia" and "Estero" only say where the counterpart stands: what was typed stays,
     // nothing is asked. Private persons clear the counterpart (a module of the municipality,
-    // RIF RT) or show the code's private module: the module's changes are asked about first.
+    // RIF RT) or show the code's private module: the table says so, and such a choice is a way
+    // out of the module, asked about as a way out is.
     const bool lascia = l == Lato::Privati && (d.controparte.latoFissoDopoSalvataggio || (lasciaModulo && lasciaModulo(l)));
-    if (utente && lascia) {
-        // Cancel, or a save refused, puts the option back.
-        if (!frame_->askSave()) {
-            QRadioButton *prima = opzioneDi(lato_);
-            if (prima) {
-                const QSignalBlocker b(prima);
-                prima->setChecked(true);
-            }
-            // Not on the option not chosen, where Space would choose it again.
-            if (fuoco) fuocoDopoAnnullo(prima);
+    if (utente && l == Lato::Privati && controparte::decidi(stato(lascia), controparte::Evento::Privati).esce) {
+        // While the file and the question are asked, the option shows the side asked about.
+        QRadioButton *prima = opzioneDi(lato_);
+        if (prima && !prima->isChecked()) {
+            const QSignalBlocker b(prima);
+            prima->setChecked(true);
+        }
+        // Cancel, or a save refused, keeps the option of the side as it was.
+        if (!primaDiPrivati()) {
+            // Cancelled: not on the option not chosen, where Space would choose it again; a
+            // save refused: the focus on the field refused.
+            if (fuoco && !privatiRifiutato_) fuocoDopoAnnullo(prima);
             return;
         }
         // Saved: the side chosen starts the next module (a saved one keeps its side).
@@ -788,9 +798,10 @@ void counterpart::scegliLato(Lato l, bool daUtente)
             caricamento_ = false;
         } else {
             // The table: a stored module is changed; "Italia" takes a new module's code away.
-            const controparte::Decisione decisione =
-                l == Lato::Privati ? controparte::Decisione()
-                                   : controparte::decidi(stato(), l == Lato::Italia ? controparte::Evento::Italia : controparte::Evento::Estero);
+            const controparte::Evento evento = l == Lato::Italia   ? controparte::Evento::Italia
+                                               : l == Lato::Estero ? controparte::Evento::Estero
+                                                                   : controparte::Evento::Privati;
+            const controparte::Decisione decisione = controparte::decidi(stato(lascia), evento);
             if (prima == Lato::Privati && sltNome->Text() == controparte::testoPrivati) {
                 // The name the private side shows is nobody's.
                 caricamento_ = true;
@@ -814,11 +825,23 @@ void counterpart::scegliLato(Lato l, bool daUtente)
                     codFiscMostrato.clear();
                 }
             }
-            if (decisione.segnaCambiato || (l == Lato::Privati && frame_->idModulo() > 0)) frame_->segnaModifica();
+            if (decisione.segnaCambiato) frame_->segnaModifica();
         }
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
     fuocoAllOpzione(fuoco);
+}
+
+bool counterpart::primaDiPrivati()
+{
+    privatiRifiutato_ = false;
+    // The file before anything: "Annulla" at the file in use leaves the module as it stood.
+    const Strada strada;
+    if (!strada) return false;
+    // The way out's question (only where the user changed something).
+    if (frame_->askSave()) return true;
+    privatiRifiutato_ = frame_->form()->siRifiutato();
+    return false;
 }
 
 void counterpart::svuotaCodice()
@@ -839,21 +862,11 @@ void counterpart::svuotaCodice()
     caricamento_ = false;
 }
 
-counterpart::Lasciato counterpart::lasciato() const
-{
-    Lasciato l;
-    if (sltCodFisc->engine().hasFocus()) return {sltCodFisc->Text(), sltCodFisc->SelStart(), sltCodFisc->SelLength()};
-    sltCodFisc->engine().comeLasciato(l.testo, l.inizio, l.lunghezza);
-    if (l.testo != sltCodFisc->Text()) l = {sltCodFisc->Text(), int(sltCodFisc->Text().size()), 0};
-    return l;
-}
-
 void counterpart::rimettiDigitato(const Lasciato &l)
 {
     const bool caricava = caricamento_;
     caricamento_ = true;
-    sltCodFisc->mostraComeDigitato(l.testo, l.inizio, l.lunghezza);
-    sltCodFisc->segnaDellUtente();
+    slxForm::rimettiComeLasciato(sltCodFisc, l);
     caricamento_ = caricava;
 }
 
@@ -973,9 +986,10 @@ bool counterpart::valida(QWidget *c, bool &cancel)
 {
     const ModuleDescriptor &d = descrittore();
     if (eDi(sltCodFisc, c)) {
-        // Left for a way out of the module ("Nuovo modulo"): a code typed over the module's
-        // own is a move the way out drops; its question comes over the module as it stands.
-        if (versoUscita() && moduloConCodice() && codiceDigitato()) {
+        // Left for a way out of the module ("Nuovo modulo"): what the way out does with a
+        // code typed (the table): one over the module's own is a move it drops, given back
+        // before its question about the module as it stands.
+        if (versoUscita() && controparte::decidi(stato(), controparte::Evento::Uscita).digitato == controparte::Digitato::Restituito) {
             restituisci();
             return true;
         }
@@ -1095,12 +1109,19 @@ bool counterpart::controllaPrivatiComune(int prima, bool &cancel)
 bool counterpart::validaCodiceFiscale()
 {
     const ModuleDescriptor &d = descrittore();
+    // What the user leaves: what comes back when the code's road does not go.
+    const Lasciato comeLasciato = slxForm::comeLasciato(sltCodFisc);
+    const controparte::Stato prima = stato();
     bool modificato = false;
     if (!sltCodFisc->Match(modificato)) {
         sltCodFisc->SelectAll();
         return false;
     }
-    if (!modificato) return true;
+    if (!modificato) {
+        // The module's own code left as it was: nothing moves (the table).
+        if (controparte::decidi(prima, controparte::Evento::Codice).ritiraSegno) ritiraSegnoDelCodice();
+        return true;
+    }
     const QString codice = nullToStr(sltCodFisc->value());
 
     // The family's test of the side (carriers: form only, every code). A code refused is
@@ -1120,41 +1141,42 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    return prendiCodice(codice, Provenienza::Digitato, codice);
+    return prendiCodice(codice, Provenienza::Digitato, comeLasciato) == Preso::Si;
 }
 
-bool counterpart::nonPreso(const QString &codice)
+void counterpart::ritiraSegnoDelCodice()
 {
-    // A module that a code started shows its own code again, never the one typed beside
-    // its firm. On one that no code started the code typed is back in its field as the user
-    // left it, not taken (checked again at the next exit).
-    if (moduloConCodice()) {
+    // The button was on for the code typed alone (the focus left it for a control that does
+    // not check): the module as it stands holds no change.
+    if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
+}
+
+void counterpart::esito(const controparte::Decisione &decisione, const Lasciato &l)
+{
+    fuocoPosato_ = decisione.fuoco != controparte::Fuoco::Invariato;
+    switch (decisione.digitato) {
+    case controparte::Digitato::Rimesso:
+        // The module's own code (none on a module that no code started) held, the code typed
+        // back in its field as the user left it, still to be taken in.
         rimettiCodice();
-        return false;
+        rimettiDigitato(l);
+        break;
+    case controparte::Digitato::Scartato:
+    case controparte::Digitato::Restituito:
+        rimettiCodice();
+        break;
+    case controparte::Digitato::Resta:
+    case controparte::Digitato::Preso:
+        break;
     }
-    const bool caricava = caricamento_;
-    caricamento_ = true;
-    sltCodFisc->setValue(Value());
-    if (!codice.isEmpty()) sltCodFisc->mostraComeDigitato(codice);
-    caricamento_ = caricava;
-    sltCodFisc->SelectAll();
-    return false;
+    // Back in the code field as the user left it, its caret where it was; the save refused:
+    // the focus stays on the field its check refused (slxForm keeps it there).
+    if (decisione.fuoco != controparte::Fuoco::Lasciato || !sltCodFisc->isVisible() || !sltCodFisc->isEnabled()) return;
+    if (frame_->form()->validating()) frame_->form()->fuocoAltrove();
+    recordWindow::fuocoSenzaControllo(sltCodFisc);
 }
 
-bool counterpart::rifiutatoDalSalvataggio()
-{
-    // The box's "Sì" tried the save, which told why it refused and gave the focus to that
-    // field: the module as it was, its own code, the focus left there.
-    QPointer<QWidget> rifiutato = QApplication::focusWidget();
-    rimettiCodice();
-    if (rifiutato && rifiutato != sltCodFisc && !sltCodFisc->isAncestorOf(rifiutato)) {
-        frame_->form()->fuocoAltrove();
-        recordWindow::fuocoSenzaControllo(rifiutato);
-    }
-    return false;
-}
-
-bool counterpart::prendiCodice(const QString &codice, Provenienza da, const QString &lasciato)
+counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza da, const Lasciato &lasciato)
 {
     const bool scelta = da == Provenienza::Registro;
     // The code of the module shown: the one it is stored under, typed again after it was
@@ -1171,41 +1193,48 @@ bool counterpart::prendiCodice(const QString &codice, Provenienza da, const QStr
             caricamento_ = false;
         }
         if (scelta) mostraDittaScelta();
-        return true;
+        return Preso::Si;
     }
     // Any other code never changes the code of the module shown: the table says whether the
-    // module's question comes first and what the code brings. The boxes of the road stand
-    // over the module as it stands, its own code beside its own firm (a module that no code
-    // started shows the code asked about beside what the user typed).
-    const controparte::Decisione decisione = controparte::decidi(stato(), scelta ? controparte::Evento::Ditta : controparte::Evento::Codice);
-    if (moduloConCodice()) rimettiCodice();
-    // The code's own entry is no change of the module: the mark the window made when the
-    // focus left it, still pending, for a control that does not check (a side's option).
-    if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
+    // module's question comes first and what the code brings, and what becomes of the code
+    // typed and of the module when a box of the road stops it.
+    controparte::Stato prima = stato();
+    // A code other than the module's own, typed (taken in by its field now) or chosen.
+    prima.codiceDigitato = true;
+    const controparte::Decisione decisione = controparte::decidi(prima, scelta ? controparte::Evento::Ditta : controparte::Evento::Codice);
+    auto fine = [&](controparte::Evento e) {
+        esito(controparte::decidi(stato(), e), lasciato);
+        return e == controparte::Evento::SiRifiutato ? Preso::Rifiutato : Preso::No;
+    };
+    // The boxes of the road stand over the module as it stands, its own code beside its own
+    // firm (a module that no code started shows the code asked about beside what the user
+    // typed).
+    if (decisione.digitato == controparte::Digitato::Restituito) rimettiCodice();
     // The file, before any question: "Annulla" at the file in use leaves the module as it stood.
     {
         const Strada strada;
-        if (!strada) return nonPreso(lasciato);
+        if (!strada) return fine(controparte::Evento::Annullato);
     }
     bool scarta = decisione.porta == controparte::Porta::AltroModulo;
     if (decisione.domanda) {
         // The module's question, over the module as it stands. "No" drops its changes only
         // once the road goes: a box cancelled later leaves them where the user left them.
         bool si = false;
-        const slxForm::Uscita esito = frame_->form()->primaDiLasciare([&si, this](bool changed, bool &cancel) {
+        const slxForm::Uscita uscita = frame_->form()->primaDiLasciare([&si, this](bool changed, bool &cancel) {
             si = chiediSalva(cancel, changed, frame_->form()->savePrompt);
             return si;
         });
-        if (esito == slxForm::Uscita::Resta) return si ? rifiutatoDalSalvataggio() : nonPreso(lasciato);
-        scarta = esito != slxForm::Uscita::Salvata;
+        if (uscita == slxForm::Uscita::Resta)
+            return fine(si && frame_->form()->siRifiutato() ? controparte::Evento::SiRifiutato : controparte::Evento::Annullato);
+        scarta = uscita != slxForm::Uscita::Salvata;
     }
-    if (cercaCodiceFiscale(codice, decisione.porta, scarta)) return true;
+    if (cercaCodiceFiscale(codice, decisione.porta, scarta, prima.cambiato)) return Preso::Si;
     // The file could not be read, or a box of the road was cancelled: the module as it stood
-    // (saved, when the question's "Sì" saved it), its own code back.
-    return nonPreso(lasciato);
+    // (saved, when the question's "Sì" saved it), the code typed back.
+    return fine(controparte::Evento::Annullato);
 }
 
-bool counterpart::codiceDigitato()
+bool counterpart::codiceDigitato() const
 {
     if (!sltCodFisc->isEnabled() || !sltCodFisc->entryPending()) return false;
     const QString testo = sltCodFisc->Text().trimmed();
@@ -1217,22 +1246,24 @@ bool counterpart::codiceDigitato()
 bool counterpart::cambiatoOltreCodice() const
 {
     slxForm *f = frame_->form();
+    // Something typed elsewhere and not yet taken in is the user's.
+    for (QWidget *w : f->entrateInSospeso())
+        if (w != sltCodFisc && !sltCodFisc->isAncestorOf(w)) return true;
     if (!frame_->modificato() || !f->modificatoOltre(sltCodFisc)) return false;
     // A new module whose only change is what its code brought: no one's change.
-    if (cambiAlCodice_ < 0 || f->cambiContati() != cambiAlCodice_) return true;
-    for (QWidget *w : f->entrateInSospeso(true))
-        if (w != sltCodFisc && !sltCodFisc->isAncestorOf(w)) return true;
-    return false;
+    return cambiAlCodice_ < 0 || f->cambiContati() != cambiAlCodice_;
 }
 
-controparte::Stato counterpart::stato() const
+controparte::Stato counterpart::stato(bool lascia) const
 {
     controparte::Stato s;
     s.salvato = frame_->idModulo() != 0;
     s.conCodice = moduloConCodice();
     s.cambiato = cambiatoOltreCodice();
-    s.codiceDigitato = const_cast<counterpart *>(this)->codiceDigitato();
+    s.codiceDigitato = codiceDigitato();
     s.registro = descrittore().controparte.soloCodiceENome || lato_ == Lato::Italia;
+    s.codiceAmmesso = !s.codiceDigitato || codiceAmmessoDalLato(sltCodFisc->Text(), true);
+    s.lascia = lascia;
     return s;
 }
 
@@ -1246,41 +1277,32 @@ bool counterpart::versoUscita() const
 
 void counterpart::restituisci()
 {
-    restituito_ = lasciato();
-    restituitoSegnato_ = frame_->modificato();
+    restituito_ = slxForm::comeLasciato(sltCodFisc);
     rimettiCodice();
-    // The button was on for the code typed alone: the module as it stands holds no change.
-    if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
 }
 
-bool counterpart::primaDellUscita()
+slxForm::Prima counterpart::primaDellUscita()
 {
     // A code given back by the check of the field as the user went for the way out ("Nuovo
     // modulo" clicked) waits here for the way out's answer.
-    if (!codiceDigitato()) return true;
-    restituito_.reset();
+    if (codiceDigitato()) restituito_.reset();
     const controparte::Decisione decisione = controparte::decidi(stato(), controparte::Evento::Uscita);
-    if (decisione.digitato == controparte::Digitato::Restituito) {
-        restituisci();
-        return true;
-    }
-    if (decisione.digitato != controparte::Digitato::Preso) return true;
-    // A code the side's test would refuse or ask about stays as typed, for the way out's own
-    // question (its "Sì" checks it as leaving the field would, its "No" drops it): a code the
-    // user has not got right never holds him in the window.
-    if (!codiceAmmessoDalLato(sltCodFisc->Text(), true)) return true;
+    auto chiedi = [](bool domanda) { return domanda ? slxForm::Prima::Chiedi : slxForm::Prima::Lascia; };
+    if (decisione.digitato == controparte::Digitato::Restituito) restituisci();
+    if (decisione.digitato != controparte::Digitato::Preso) return chiedi(decisione.domanda);
     // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
     const QStringList prima = dittaMostrata();
     const bool preso = frame_->form()->esegui(sltCodFisc);
     // Another module shown for it (the one that holds the code) is one the way out leaves.
-    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima)) return true;
+    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima))
+        return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
     // Refused, or the firm the code brought is on screen: the user sees it before anything
     // is asked about it, the focus on the code.
     if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
         recordWindow::fuocoSenzaControllo(sltCodFisc);
         sltCodFisc->SelectAll();
     }
-    return false;
+    return slxForm::Prima::Resta;
 }
 
 void counterpart::restaDopoUscita(bool annullato)
@@ -1290,12 +1312,13 @@ void counterpart::restaDopoUscita(bool annullato)
     // "Sì" whose save the module's checks refused: the module as the box showed it, its own
     // code, the focus on the field refused. Refused by the file ("Annulla" at the file in
     // use) it is as "Annulla".
-    if (!annullato && frame_->rifiutatoDaiControlli()) return;
+    const bool rifiutato = !annullato && frame_->form()->siRifiutato();
+    const controparte::Decisione decisione =
+        controparte::decidi(stato(), rifiutato ? controparte::Evento::SiRifiutato : controparte::Evento::Annullato);
+    if (decisione.digitato != controparte::Digitato::Rimesso || sltCodFisc->Text() == testo.testo) return;
     // "Annulla": the code typed back as the user left it, its caret where it was, still to
-    // be taken in.
-    if (sltCodFisc->Text() == testo.testo) return;
+    // be taken in; the focus is given back by the way out.
     rimettiDigitato(testo);
-    if (restituitoSegnato_ && !frame_->modificato()) frame_->form()->segnaDigitato(sltCodFisc);
 }
 
 bool counterpart::cercaNelRegistro(const QString &codice)
@@ -1307,7 +1330,7 @@ bool counterpart::cercaNelRegistro(const QString &codice)
     return r != modalClass::Ricerca::NonLetta;
 }
 
-bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta porta, bool scarta)
+bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta porta, bool scarta, bool cambiato)
 {
     const ModuleDescriptor &d = descrittore();
     Recordset &rs = frame_->rs();
@@ -1376,7 +1399,7 @@ bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta p
     }
     dittaTrovata = trovataOra;
     if (primo) {
-        primoCodice(codice);
+        primoCodice(codice, cambiato);
         return true;
     }
     lascia();
@@ -1470,10 +1493,8 @@ void counterpart::nuovoDaCodice()
     statoDelCodice(false);
 }
 
-void counterpart::primoCodice(const QString &codice)
+void counterpart::primoCodice(const QString &codice, bool cambiato)
 {
-    // What the user changed before the code stays his change.
-    const bool cambiato = frame_->modificato() && frame_->form()->modificatoOltre(sltCodFisc);
     codFiscMostrato = codice;
     codiceTenuto_ = false;
     codiceSalvato_.clear();
@@ -1506,9 +1527,12 @@ void counterpart::statoDelCodice(bool cambiato)
     if (d.stile == StileLista::ListaSopra) abilitaCodice(true);
     frame_->setCaricamento(false);
     caricamento_ = false;
-    // A new module with the code typed (and what the register brings with it): asked about
-    // before a way out drops it; not a change another code typed over it asks about.
-    frame_->segnaModifica();
+    // What the code brought is no one's change: "Salva modulo" comes on with the next one,
+    // or stays on for what the user changed before the code; a carrier's "[Nuovo]" can be
+    // saved as its code made it, with the save's key. Neither is asked about by a way out,
+    // nor by another code typed over it, unless the user changed it (cambiAlCodice_).
+    if (cambiato || d.controparte.soloCodiceENome) frame_->segnaModifica();
+    else frame_->azzeraModifica();
     cambiAlCodice_ = cambiato ? -1 : frame_->form()->cambiContati();
 }
 
@@ -1519,31 +1543,43 @@ void counterpart::apriDitte()
     if (!modal) return;
     const ModuleDescriptor &d = descrittore();
     // What the field shows as the register opens (a code being typed, or the module's own):
-    // where the register opens, and what comes back when no firm is chosen.
-    const Lasciato comeLasciato = lasciato();
+    // where the register opens, and what comes back, as the user left it, when no firm is
+    // chosen or the firm's road stops.
+    const Lasciato comeLasciato = slxForm::comeLasciato(sltCodFisc);
     const QString prima = comeLasciato.testo;
-    // A code typed over the module's own is not the module's: while the file and the list are
-    // asked for, the module shows its own code beside its own firm.
-    const bool digitato = moduloConCodice() && codiceDigitato();
-    if (digitato) rimettiCodice();
-    auto rimetti = [this, digitato, comeLasciato] {
-        if (digitato && sltCodFisc->Text() != comeLasciato.testo) rimettiDigitato(comeLasciato);
+    // While the file and the list are asked for, what the field shows (the table: a code
+    // typed over the module's own is not the module's, its own code shown beside its own
+    // firm).
+    const controparte::Decisione aperto = controparte::decidi(stato(), controparte::Evento::Registro);
+    if (aperto.digitato == controparte::Digitato::Restituito) rimettiCodice();
+    // Nothing chosen: as "Annulla" leaves it.
+    auto comePrima = [this, comeLasciato, &aperto] {
+        if (aperto.digitato == controparte::Digitato::Restituito) esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
+        else if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
+            rimettiDigitato(comeLasciato);
+            recordWindow::fuocoSenzaControllo(sltCodFisc);
+        }
     };
     // The list and the firm chosen there, one road.
     const Strada strada;
     if (!strada) {
-        rimetti();
-        recordWindow::fuocoSenzaControllo(sltCodFisc);
+        comePrima();
         return;
     }
     const bool scelta = modal->showDitte(strToNull(prima.trimmed()));
     const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
-    if (codice.isEmpty()) rimetti();
+    if (codice.isEmpty()) {
+        comePrima();
+        return;
+    }
     // The firm chosen is a code typed there: its own module's firm shown as the register
     // has it now (it may have been corrected there since), what the user typed staying;
-    // another firm's code after the module's question.
-    const bool preso = !codice.isEmpty() && prendiCodice(codice, Provenienza::Registro, prima);
-    if (preso && d.stile == StileLista::ListaSopra) {
+    // another firm's code after the module's question. A road stopped ("Annulla", a read that
+    // failed) gives back what the field showed; a "Sì" refused leaves the focus on the field
+    // refused.
+    const Preso preso = prendiCodice(codice, Provenienza::Registro, comeLasciato);
+    if (preso != Preso::Si) return;
+    if (d.stile == StileLista::ListaSopra) {
         // A carrier goes on to its quantity or to its name.
         QWidget *dopo = d.controparte.carrierFuocoQuantita && campoQuantita ? campoQuantita : sltNome;
         if (dopo->isEnabled()) {

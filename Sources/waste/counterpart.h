@@ -45,6 +45,7 @@
 #include <optional>
 #include <vector>
 #include "moduleDescriptor.h"
+#include "slxForm.h"
 #include "tabellaControparte.h"
 #include "currency.h"
 #include "recordset.h"
@@ -188,8 +189,9 @@ public:
     // the option left): the field the focus left for the options, when it still holds an
     // entry typed and not yet taken in and the focus does not go back to it, is checked
     // as leaving it would, by the side now chosen; refused, it takes the focus, its text
-    // selected.
-    void lasciaOpzioni();
+    // selected (a code whose road stopped: as the road left it). False when refused or
+    // stopped: the control or the command the focus went for waits.
+    bool lasciaOpzioni();
     // A choice of a side or a subject that the module's question cancelled (Annulla, or
     // a save refused): the focus back to the field the click on an option left, as the
     // user left it, else to `tenuta`, the option of the choice kept.
@@ -230,8 +232,9 @@ public:
     int yCodice() const;
 
     // ---- state -------------------------------------------------------------------------
-    // The module shown as the table of the questions reads it.
-    controparte::Stato stato() const;
+    // The module shown as the table of the questions reads it (`lascia`: a "Privati" chosen
+    // now clears it or shows another module).
+    controparte::Stato stato(bool lascia = false) const;
     Lato lato() const { return lato_; }
     QString codFiscMostrato;     // the code the module is stored under
     bool dittaTrovata = false;   // the code is in the firms register (or stored there)
@@ -264,6 +267,13 @@ public:
     // Whether the last side chosen by the user changed the side (false for the side
     // already chosen, chosen again, and after Cancel).
     bool latoCambiato() const { return latoCambiato_; }
+    // "Privati" chosen by the user where it leaves the module (the table: it clears it, or
+    // shows another one; the side, or a family's subject): the file first, then the module's
+    // question as a way out asks it (something of the user's to save). True to go on; false:
+    // the road stays, everything as it stood (a save refused: the focus on the field refused).
+    bool primaDiPrivati();
+    // The last primaDiPrivati stayed because a field's check refused the save ("Sì").
+    bool privatiRifiutato() const { return privatiRifiutato_; }
     // The option of a side (nullptr when the block has none).
     QRadioButton *opzioneDi(Lato lato) const;
     // The frame's Validate for a control of the block; false when the control is not
@@ -318,58 +328,59 @@ private:
     bool cercaNelRegistro(const QString &codice);
     // After the module's question: the register's firm of the code, then the module that
     // holds the code (carriers: the listed one; others: after the duplicate question), or
-    // what `porta` says (a new module, nuovoDaCodice; the module's first code, primoCodice).
-    // The module's changes are dropped (`scarta`: "No", or only the code's own look-up) only
-    // once the road goes. False, nothing changed, when the file could not be read or a box
-    // was cancelled.
-    bool cercaCodiceFiscale(const QString &codice, controparte::Porta porta, bool scarta);
+    // what `porta` says (a new module, nuovoDaCodice; the module's first code, primoCodice,
+    // `cambiato` when the user had changed the module before it). The module's changes are
+    // dropped (`scarta`: "No", or only the code's own look-up) only once the road goes.
+    // False, nothing changed, when the file could not be read or a box was cancelled.
+    bool cercaCodiceFiscale(const QString &codice, controparte::Porta porta, bool scarta, bool cambiato);
     // The first code of a module that no code started: the register's firm whole, or (none)
-    // what the user typed stays and what the window filled goes; every other value stays.
-    void primoCodice(const QString &codice);
+    // what the user typed stays and what the window filled goes; every other value stays,
+    // and the user's change (`cambiato`) with it.
+    void primoCodice(const QString &codice, bool cambiato);
     // The firm of the module's code (codFiscMostrato), as dittaTrovata says: with `tutto`
     // every field, otherwise only those the user has not typed (mostraDitta).
     void dittaDelCodice(bool tutto);
     // What the block shows of its firm: the name and the Italian site.
     QStringList dittaMostrata() const;
     // What the user left in the code field: its text, caret and selection.
-    struct Lasciato {
-        QString testo;
-        int inizio = 0, lunghezza = 0;
-    };
-    Lasciato lasciato() const;
+    using Lasciato = slxForm::Lasciato;
     // A code typed put back in the field as the user left it (its caret and selection with
-    // it), not taken (the user's).
+    // it), not taken (the user's); a field that shows it as it stood gets its caret back
+    // with the focus.
     void rimettiDigitato(const Lasciato &l);
     // A new module the code started: its buttons and its mark (the code's own, unless the
     // user had changed it before: `cambiato`).
     void statoDelCodice(bool cambiato);
     // Where a code comes from: typed in the field, or chosen in the firms register.
     enum class Provenienza { Digitato, Registro };
+    // How a code's road went: taken; not (stopped by "Annulla" at a box, a read of the file
+    // that failed); the module's question answered "Sì" and its save refused.
+    enum class Preso { Si, No, Rifiutato };
     // A code typed (taken in by its field) or chosen in the register: the module's own stays
     // its own; any other takes the road the table says (the module's question, then the
     // module of the code or the one it starts; a module's first code). `lasciato` is what
     // the field showed when the user left it (the code typed, or the text before the
-    // register opened): what comes back when the road does not go. False when the code was
-    // not taken (the field's check cancels).
-    bool prendiCodice(const QString &codice, Provenienza da, const QString &lasciato);
-    // The code typed or chosen not taken (Annulla at a question or at the file in use, a
-    // register that could not be read): the module's own code back; on a module that no
-    // code started, `codice` back in the field as typed, not taken. Always false.
-    bool nonPreso(const QString &codice);
-    // The module's question answered "Sì" and its save refused: the module as it was, the
-    // code typed given back (its own shown), the focus on the field the save refused.
-    bool rifiutatoDalSalvataggio();
+    // register opened), with its caret: what comes back when the road stops. Not taken, the
+    // field's check cancels.
+    Preso prendiCodice(const QString &codice, Provenienza da, const Lasciato &lasciato);
+    // The outcome of a road the table decided (SiRifiutato, Annullato): what the code field
+    // shows (its own code; the code typed `l` back as the user left it) and where the focus
+    // goes (back into the code field as he left it; the field a save refused keeps it).
+    void esito(const controparte::Decisione &decisione, const Lasciato &l);
+    // The module's own code left in its field: a "changed" mark made for the code typed
+    // alone (its field left for a control that does not check) goes.
+    void ritiraSegnoDelCodice();
     // The code typed and not yet taken, other than the module's own (on the foreign side an
     // emptied field is the module's own value changing, not a code typed).
-    bool codiceDigitato();
+    bool codiceDigitato() const;
     // Whether the user changed the module beyond what its code brought.
     bool cambiatoOltreCodice() const;
-    // The form's first step before a way out asks (slxForm::primaDellaDomanda), and its
-    // undoing when the way out stays (restaDopo).
-    bool primaDellUscita();
+    // The form's first step before a way out asks, and its word on the question (the table:
+    // slxForm::primaDellaDomanda), and its undoing when the way out stays (restaDopo).
+    slxForm::Prima primaDellUscita();
     void restaDopoUscita(bool annullato);
-    // A code typed over the module's own given back for a way out: its own shown, the
-    // button as the module's own changes have it; `restituito_` keeps the text for Annulla.
+    // A code typed over the module's own given back for a way out: its own shown;
+    // `restituito_` keeps the text for Annulla.
     void restituisci();
     // Whether the control being left for, or the command whose key is being taken, is a way
     // out of the module ("Nuovo modulo"): the code typed is not taken there.
@@ -431,7 +442,9 @@ private:
     int cambiAlCodice_ = -1;
     // The code typed that a way out gave back (restituisci), for its Annulla.
     std::optional<Lasciato> restituito_;
-    bool restituitoSegnato_ = false;   // the save button was on for it
+    // The outcome of a code's road has placed the focus (esito).
+    bool fuocoPosato_ = false;
+    bool privatiRifiutato_ = false;
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;

@@ -8,6 +8,7 @@
 #include "recordWindow.h"
 #include "modFunz.h"
 #include "errinfo.h"
+#include "dbbuild.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -203,6 +204,10 @@ void mgBody::setHelpContext(int id)
 
 bool mgBody::caricaCodici(Connection &cn)
 {
+    // The table of the operations' rows, as the window opens: each column of the program of
+    // the type it writes (a column another program dropped or retyped told now, with its
+    // table, the window not opened).
+    if (!ripetiSeInUso([&] { return erroreDelleTabelle(cn, {t_.righe.tabella}); }, QString())) return false;
     return ops->caricaCodici(cn);
 }
 
@@ -278,7 +283,10 @@ bool mgBody::mostraModulo(const Recordset &rs, Connection &cn)
     // Rows that could not be read (the file in use asked about in place, any other
     // failure told) are never shown as none: false, the body as it was.
     const bool letto = ripetiSeInUso([&] {
-        DbError e;
+        // The rows' table judged as they are read: a column dropped or retyped meanwhile is
+        // named with its table.
+        DbError e = erroreDelleTabelle(cn, {t_.righe.tabella});
+        if (e.isError()) return e;
         oprows::leggi(cn, t_.righe, rs.field(t_.chiaveModulo).toLong(), righe, &e);
         return e;
     }, QString());
@@ -393,5 +401,11 @@ bool mgBody::scriviColonne(Recordset &rs) const
 
 bool mgBody::scriviRighe(Connection &cn, qint64 idModulo, DbError *errore) const
 {
+    // The rows' table judged as they are written (inside the module's save): a column
+    // another program dropped or retyped is named with its table, nothing stored.
+    if (const DbError e = erroreDelleTabelle(cn, {t_.righe.tabella}); e.isError()) {
+        if (errore) *errore = e;
+        return false;
+    }
     return oprows::scrivi(cn, t_.righe, idModulo, oprows::daSalvare(valori().griglie), errore);
 }

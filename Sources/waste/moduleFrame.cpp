@@ -516,11 +516,26 @@ bool moduleFrame::sposta(int bottone)
     return rw_->sposta(bottone);
 }
 
+bool moduleFrame::primaDellaStrada()
+{
+    slxForm *f = form();
+    return !f->primaDellaDomanda || f->primaDellaDomanda() != slxForm::Prima::Resta;
+}
+
+void moduleFrame::restaDopoStrada()
+{
+    if (form()->restaDopo) form()->restaDopo(true);
+}
+
 bool moduleFrame::vaiAPosizione(int posizione, bool chiedi)
 {
     if (posizione < 1 || posizione > rs().RecordCount()) return false;
+    if (chiedi && !primaDellaStrada()) return false;
     const Strada strada;
-    if (!strada) return false;
+    if (!strada) {
+        if (chiedi) restaDopoStrada();
+        return false;
+    }
     if (chiedi && !askSave()) return false;
     rs().setAbsolutePosition(posizione);
     if (nav) nav->setValue(posizione);
@@ -538,10 +553,16 @@ bool moduleFrame::vaiAPosizione(int posizione, bool chiedi)
 void moduleFrame::apriLista()
 {
     if (!modal) return;
+    // A way out: the list (or "Lista non disponibile.") stands over the module as its
+    // question would, a code typed over its own given back first, put back when nothing is
+    // chosen.
+    if (!primaDellaStrada()) return;
     // The list and the module chosen there, one road.
     const Strada strada;
-    if (!strada) return;
-    if (!modal->showModuli(d_.titoloLista, rs(), Value(d_.listaLayoutRT))) return;
+    if (!strada || !modal->showModuli(d_.titoloLista, rs(), Value(d_.listaLayoutRT))) {
+        restaDopoStrada();
+        return;
+    }
     // The list first, the question after the choice.
     const int scelta = int(nullToLng(modal->Key));
     const auto segno = Recordset::Bookmark(modal->cursorBookMark);
@@ -634,14 +655,22 @@ bool moduleFrame::mostraElemento(QTreeWidgetItem *item, bool chiedi)
         riseleziona(item);
         return true;
     }
+    // A way out: its boxes, the file in use first, stand over the module as its question
+    // would (a code typed over its own given back first, put back when the road stops).
+    const bool uscita = chiedi && !chiaveCorrente_.isEmpty();
+    if (uscita && !primaDellaStrada()) {
+        riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
+        return false;
+    }
     // The module is read as one reading of the file, taken before anything moves:
     // "Annulla" at the file in use keeps the module shown, and its mark in the list.
     const Strada strada;
     if (!strada) {
+        if (uscita) restaDopoStrada();
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
         return false;
     }
-    if (chiedi && !chiaveCorrente_.isEmpty() && !askSave()) {
+    if (uscita && !askSave()) {
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
         return false;
     }
@@ -732,8 +761,7 @@ bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int
 
 bool moduleFrame::salvaModulo()
 {
-    rifiutatoDaiControlli_ = !controllaModulo();
-    if (rifiutatoDaiControlli_) return false;
+    if (!controllaModulo()) return false;
     if (!db) return false;
     const bool nuovo = idModulo_ == 0;
     const Value chiavePrima = rw_->chiave();

@@ -138,9 +138,6 @@ public:
     bool askSave();
     // Saves the module shown; true when it was written.
     bool salvaModulo();
-    // The last save refused by the module's checks (their message shown, the focus on the
-    // field refused), not by the file (in use, or failing).
-    bool rifiutatoDaiControlli() const { return rifiutatoDaiControlli_; }
     // "Nuovo modulo": askSave, then a new module (with the focus).
     void comandoNuovo();
     // "Elimina modulo".
@@ -168,6 +165,13 @@ public:
     bool vaiAPosizione(int posizione, bool chiedi);
     // Navigatore: the module list (listMod); the family may replace it (MG's panel).
     virtual void apriLista();
+    // A way out that reads the file before its question (a module of the list, the list of
+    // the modules): the form's first step before it asks (slxForm::primaDellaDomanda: a code
+    // typed over the module's own given back), so that every box of the road, "File in uso"
+    // first, stands over the module as the question does; false: the road goes no further.
+    // When the road stops before its question, restaDopoStrada puts back what it changed.
+    bool primaDellaStrada();
+    void restaDopoStrada();
     // ListaSopra: shows the item (asking first, unless `chiedi` is false: a road that has
     // asked already, or that drops what the module held); false when it stayed.
     bool mostraElemento(QTreeWidgetItem *item, bool chiedi = true);
@@ -287,6 +291,5 @@ private:
     void chiudiDopoLettura();
     void avviaModuli();
     QString chiaveCorrente_;       // ListaSopra: the key of the item shown
-    bool rifiutatoDaiControlli_ = false;
     QList<int> aggiuntiSessione_;  // ids added since the window opened (kept at the end)
 };

@@ -25,7 +25,7 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
         // An option of a side or a subject left: what was typed before it took the focus is
         // checked now, by the side chosen.
         if (counterpart::eOpzione(c)) {
-            cp->lasciaOpzioni();
+            cancel = !cp->lasciaOpzioni();
             return;
         }
         if (validaControparteEQuantita(*cp, qta, c, cancel)) finestra_->segnaModifica();
@@ -101,7 +101,9 @@ void parteControparte::controparteSalvata(bool nuovo)
         recordWindow::fuocoSenzaControllo(campoIniziale());
         return;
     }
-    if (!finestra_->descrittore().controparte.codiceApertoDopoInserimento) cp->abilitaCodice(false);
+    // A saved carrier's code is closed, as a carrier shown from the list has it: a correction
+    // is "Elimina modulo" and a new carrier, never a second carrier with the first one's values.
+    cp->abilitaCodice(false);
     if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
 }
 

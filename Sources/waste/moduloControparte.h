@@ -23,8 +23,8 @@
 // shown has its code closed, a new one its code open and counted as known to the
 // register until a look-up fails; a saved carrier never rewrites its code, only its
 // name; nothing takes the focus when a carrier is shown or saved; after the first save
-// the field shows the code the carrier was stored under and closes, unless the
-// descriptor's `codiceApertoDopoInserimento` keeps it open.
+// the field shows the code the carrier was stored under and closes, with the register's
+// button, in every carriers' module.
 //
 // The window creates the block with creaControparte(this, where) in its constructor,
 // adds its quantities to `qta` and overrides a hook only for what is truly its own,

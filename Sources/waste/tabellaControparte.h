@@ -1,16 +1,19 @@
 #pragma once
-// The one table of the counterpart block's questions, read by every family (RIF/INT DR,
+// The one table of the counterpart block's decisions, read by every family (RIF/INT DR,
 // RT, UO, UD, TE and the RT, DR and TE modules of the vehicle, RAEE and packaging sheets):
 // from the state of the module shown and the event, whether the module's question
 // ("Attenzione, scheda modificata, vuoi salvarla?") is asked, what becomes of a code typed
-// and not yet taken, and what the code then brings. The block (counterpart) and the ways
-// out of a module window ask it; nothing else decides.
+// and not yet taken, what the code then brings, what becomes of the module's "changed"
+// mark, and where the focus goes after the road. The block (counterpart) and the ways out
+// of a module window ask it; nothing else decides.
 //
-// A question is asked only where its answer can do what it says: "Sì" saves the module as
-// the box shows it, with its own code (a save refused: its message, the module as it was,
-// the focus on the field refused), then the road goes on; "No" drops the module's changes
-// once the road goes; "Annulla" leaves the module as it stood before the event, every field
-// the user changed included, and a code typed back in its field as typed.
+// A question is asked only where its answer can do what it says: "Sì" saves something the
+// user changed, as the box shows it, with the module's own code (a save refused: its
+// message, the module as it was, the focus on the field refused), then the road goes on;
+// "No" drops the module's changes once the road goes; "Annulla" leaves the module as it
+// stood before the event, every field the user changed included, and a code typed back in
+// its field as typed, with its caret. A module whose fields are what is stored, or what its
+// code brought, or that nothing of the user's is left in, asks nothing: the road goes.
 
 namespace controparte {
 
@@ -18,26 +21,42 @@ namespace controparte {
 struct Stato {
     bool salvato = false;         // stored
     bool conCodice = false;       // it has a code of its own: stored, or new and started by a code
-    bool cambiato = false;        // changed beyond what its code brought: by the user
+    bool cambiato = false;        // changed beyond what is stored, or what its code brought: by the user
     bool codiceDigitato = false;  // a code typed in the field, other than its own, not yet taken
     bool registro = false;        // the side looks a code up in the firms register ("Italia", carriers)
+    // The code typed is one the side's test takes without a word (no check to confirm, no
+    // form refused).
+    bool codiceAmmesso = true;
+    // "Privati": the choice clears the module, or shows another one (the private module of
+    // the code); otherwise it only changes the side of the module shown.
+    bool lascia = false;
 };
 
 enum class Evento {
     Codice,      // a code typed, the field left (Tab, Shift+Tab, a click on a side or another
                  // control, a save's key taking in what is being typed)
     Ditta,       // a firm chosen in the register (its code other than the module's own)
+    Registro,    // the firms register opened (its button, its key) over what the field shows
     Italia,      // "Italia" chosen by the user, the side changing
     Estero,      // "Estero" chosen by the user, the side changing
+    Privati,     // "Privati" chosen by the user (the side, or the subject), the side changing
     Uscita,      // a way out of the module: "Nuovo modulo", the navigator, the list of the
-                 // modules, Esc, "Chiudi", the close box, the main window's close
+                 // modules, a carrier of the list clicked, Esc, "Chiudi", the close box, the
+                 // main window's close
+    SiRifiutato, // the module's question answered "Sì", its save refused by the module's checks
+    Annullato,   // "Annulla" at a box of the road (the question, the duplicate question, the
+                 // file in use, the register's choice), or a read of the file that failed
 };
 
-// A code typed and not yet taken, before the event's own work.
+// A code typed and not yet taken, before the event's own work (or as its outcome).
 enum class Digitato {
     Resta,       // it stays as typed (no code is typed, or the event takes it in itself)
     Preso,       // taken in first, as leaving the field takes it (the module's first code)
-    Restituito,  // the module's own code shown again; "Annulla" gives the code typed back
+    // The module's own code shown again while the road asks (its boxes stand over the
+    // module's own code beside its own firm); "Annulla" gives the code typed back.
+    Restituito,
+    Scartato,    // the module's own code shown, the code typed dropped
+    Rimesso,     // the code typed back in its field as the user left it, caret and selection
 };
 
 // What a code brings to the module.
@@ -52,6 +71,13 @@ enum class Porta {
     PrimoCodice,
 };
 
+// Where the focus goes once the road is over (or stays).
+enum class Fuoco {
+    Invariato,   // where the event's own work leaves it
+    Rifiutato,   // on the field the save refused (its check gave it the focus)
+    Lasciato,    // back where the user was typing, as he left it
+};
+
 struct Decisione {
     Digitato digitato = Digitato::Resta;
     bool domanda = false;         // the module's question before the road
@@ -62,9 +88,17 @@ struct Decisione {
     bool svuotaCodice = false;
     // A stored module's side changed: a change to save.
     bool segnaCambiato = false;
+    // The event leaves the module shown (it clears it, or shows another one): a way out, its
+    // question as a way out decides it (Evento::Uscita).
+    bool esce = false;
+    // The "changed" mark made for the code typed alone (the focus left the field for a
+    // control that does not check) goes with it, and one that stands for nothing of the
+    // user's goes.
+    bool ritiraSegno = false;
     // A way out that took the module's first code in stops there when the code brought the
     // register's firm: the user sees the firm before any question about it.
     bool fermaSeCambiaDitta = false;
+    Fuoco fuoco = Fuoco::Invariato;
 };
 
 Decisione decidi(const Stato &stato, Evento evento);

@@ -11,6 +11,7 @@
 #include "modMain.h"
 #include "msgservice.h"
 #include "fixture.h"
+#include "altroStrumento.h"
 #include "processo.h"
 #include "testPaths.h"
 #include "../sonde/occupante.h"
@@ -90,9 +91,11 @@ private slots:
                                    << "è danneggiato o non è un archivio del programma";
         QTest::newRow("no program tables") << QStringList{"print", "--db", "@EMPTY@", "--id", "1", "--out", "x.pdf"} << 2 << "mancano le tabelle";
         QTest::newRow("a column missing, verify") << QStringList{"verify", "--db", "@NOCOL@"} << 2
-                                                  << "@NOCOL@ non ha la struttura di QUB 2026: manca la colonna qtaProd della tabella SezRif\n";
+                                                  << "@NOCOL@ non è un archivio completo del programma: manca la colonna qtaProd della tabella SezRif. "
+                                                     "Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").\n";
         QTest::newRow("a column missing, import") << QStringList{"import", "--db", "@NOCOL@", "--check-only", "@TEXT@"} << 2
-                                                  << "@NOCOL@ non ha la struttura di QUB 2026: manca la colonna qtaProd della tabella SezRif\n";
+                                                  << "@NOCOL@ non è un archivio completo del programma: manca la colonna qtaProd della tabella SezRif. "
+                                                     "Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").\n";
         QTest::newRow("unknown option") << QStringList{"verify", "--db", "@DB@", "--tutto"} << 2 << "opzione sconosciuta: --tutto";
         QTest::newRow("bad id") << QStringList{"verify", "--db", "@DB@", "--id", "abc"} << 2 << "valore non valido per --id";
         QTest::newRow("id zero") << QStringList{"verify", "--db", "@DB@", "--id", "0"} << 2 << "valore non valido per --id";
@@ -115,6 +118,64 @@ private slots:
         QCOMPARE(r.rc, rc);
         QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+    }
+
+    // A column another tool declared of another type (its migration: a quantity declared
+    // TEXT would store the text typed): every subcommand that opens the file refuses it
+    // with 2, naming the column, its table, the type the program writes and the type
+    // declared, before anything is read or written.
+    void colonnaRitipata_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("era");
+        const struct {
+            const char *sottocomando, *colonna, *tipo, *era;
+        } righe[] = {{"verify", "SezRif.qtaProd", "TEXT", "CURRENCY"},        {"export", "SezRif.qtaProd", "VARCHAR(20)", "CURRENCY"},
+                     {"print", "SezAnag.saDataComp", "TEXT", "DATETIME"},     {"verify", "SaAut.suRinnovo", "BOOLEAN", "YESNO"},
+                     {"import", "RecRif.Posizione", "TEXT", "INTEGER"},       {"verify", "SezAnag.ragSoc", "INTEGER", "VARCHAR(60)"},
+                     {"verify", "SezRif.qtaProd", "", "CURRENCY"}};
+        for (const auto &r : righe) {
+            QStringList args{QString::fromLatin1(r.sottocomando), "--db", "@DB@"};
+            if (args.first() == "export") args << "--out" << dir.filePath("ritipata.000");
+            if (args.first() == "print") args << "--id" << "1" << "--out" << dir.filePath("ritipata.pdf");
+            if (args.first() == "import") args << "--check-only" << "@TEXT@";
+            QTest::addRow("%s, %s %s", r.sottocomando, r.colonna, *r.tipo ? r.tipo : "without a type")
+                << args << QString::fromLatin1(r.colonna) << QString::fromLatin1(r.tipo) << QString::fromLatin1(r.era);
+        }
+    }
+    void colonnaRitipata()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, colonna);
+        QFETCH(QString, tipo);
+        QFETCH(QString, era);
+        const QString tabella = colonna.section('.', 0, 0), nome = colonna.section('.', 1);
+        const QString path = dir.filePath(QStringLiteral("ritipata.db"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dbPath, path));
+        QString perche;
+        QVERIFY2(altroStrumento::ritipaColonna(path, tabella, nome, tipo, &perche), qPrintable(perche));
+        const QByteArray prima = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        args.replaceInStrings("@DB@", path);
+        args.replaceInStrings("@TEXT@", textPath);
+        const Result r = runProgram(args);
+        QCOMPARE(r.rc, 2);
+        QCOMPARE(r.err, QStringLiteral("qubtool: il file %1 non è un archivio completo del programma: manca la colonna %2 della tabella %3 "
+                                       "di tipo %4 (nel file è %5). Collegare un archivio completo (menu \"Utilità\", \"Collega "
+                                       "archivi\").\n")
+                            .arg(QDir::toNativeSeparators(path), nome, tabella, era,
+                                 tipo.isEmpty() ? QStringLiteral("senza tipo") : QStringLiteral("dichiarata ") + tipo));
+        QVERIFY(r.out.isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
+        QVERIFY(!QFileInfo::exists(dir.filePath("ritipata.000")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("ritipata.pdf")));
     }
 
     // --help, alone or among a subcommand's options: the usage on standard output and
@@ -326,7 +387,7 @@ private slots:
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
         QTest::newRow("from the start") << QByteArray();
         // The tables and their columns, judged in one statement.
-        QTest::newRow("the tables and their columns") << QByteArray("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(");
+        QTest::newRow("the tables and their columns") << QByteArray("SELECT m.name, p.name, p.type FROM sqlite_master AS m, pragma_table_info(");
         QTest::newRow("the declaration asked for") << QByteArray("SELECT count(*) FROM SezAnag WHERE saID = ?");
     }
     void databaseInUso()

@@ -4,6 +4,8 @@
 #include "comando.h"
 #include "sqldb.h"
 
+Q_DECLARE_METATYPE(Value)
+
 // The prepared statement of the long runs: what a failure leaves for the user, the
 // statement used again after one, a statement that is not ready, and the column
 // look-up by name.
@@ -170,49 +172,70 @@ private slots:
 
     // A look-up run to its first row gives the row and leaves the statement done with:
     // the table it read can be dropped at once.
-    // A date column gives back what the general parser makes of its text, whatever form
-    // the text has: the program's own form read quickly, the rest as before; as stored, the
-    // day alone is a date.
+    // A date column gives a date only for what the program stores there: a day
+    // ("yyyy-MM-dd", from 0100 to 9999) and a moment of its own form ("yyyy-MM-dd HH:mm:ss",
+    // past midnight, a moment the machine's clock has). Anything else another tool stored
+    // comes back as the text it is (a time of day in another form, midnight written out, a
+    // day that does not exist, a day outside the program's days, blanks around a day), a
+    // number as the number. As stored (the checks of what the file can hold), the day alone
+    // is a date.
     void date_data()
     {
-        QTest::addColumn<QString>("testo");
-        for (const char *t : {"2025-03-14 10:20:30", "2024-02-29 00:00:00", "2025-02-29 00:00:00", "2025-12-31 23:59:59",
-                              "2025-12-31 24:00:00", "2025-13-01 00:00:00", "2025-03-30 02:30:00", "2025-10-26 02:30:00",
-                              "0000-01-01 00:00:00", "2025-1-01 00:00:00x", "2025-01-01T00:00:00", "2025-01-01",
-                              "2025/01/01 00:00:00", "2025-01-01 0a:00:00", "20250101"})
-            QTest::newRow(t) << QString::fromLatin1(t);
+        QTest::addColumn<Value>("memorizzata");
+        QTest::addColumn<int>("attesa");   // 0 the text or number as stored, 1 a day, 2 a moment
+        QTest::addColumn<Value>("tenuta");   // as SQLite keeps it (the column's numeric affinity)
+        const struct {
+            const char *testo;
+            int attesa;
+        } casi[] = {{"2025-03-14 10:20:30", 2}, {"2024-02-29 00:00:00", 0}, {"2025-02-29 00:00:00", 0},
+                    {"2025-12-31 23:59:59", 2}, {"2025-12-31 24:00:00", 0}, {"2025-13-01 00:00:00", 0},
+                    {"2025-03-30 02:30:00", 2}, {"2025-10-26 02:30:00", 2}, {"0000-01-01 00:00:00", 0},
+                    {"2025-1-01 00:00:00x", 0}, {"2025-01-01T00:00:00", 0}, {"2025-01-01T10:20:30", 0},
+                    {"2025-01-01", 1},          {"2025/01/01 00:00:00", 0}, {"2025-01-01 0a:00:00", 0},
+                    {"0100-01-01", 1},          {"9999-12-31", 1},
+                    {"0099-12-31", 0},          {"0001-01-01", 0},          {" 2025-01-01 ", 0},
+                    {"2025-01-01x", 0},         {"2025-02-29", 0},          {"2025-01-01 10:20", 0}};
+        for (const auto &c : casi)
+            QTest::newRow(c.testo) << Value(QString::fromLatin1(c.testo)) << c.attesa << Value(QString::fromLatin1(c.testo));
+        QTest::newRow("20250101") << Value(QStringLiteral("20250101")) << 0 << Value(qint64(20250101));
+        QTest::newRow("a day's number") << Value(2461100.5) << 0 << Value(2461100.5);
+        QTest::newRow("a whole number") << Value(qint64(46082)) << 0 << Value(qint64(46082));
     }
     void date()
     {
-        QFETCH(QString, testo);
+        QFETCH(Value, memorizzata);
+        QFETCH(int, attesa);
+        QFETCH(Value, tenuta);
         QVERIFY(cn.exec(QStringLiteral("CREATE TABLE D (d DATETIME)")));
-        QVERIFY(cn.exec(QStringLiteral("INSERT INTO D (d) VALUES (?)"), {Value(testo)}));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO D (d) VALUES (?)"), {memorizzata}));
         Comando c;
         QVERIFY(c.prepara(cn, QStringLiteral("SELECT d FROM D")) && c.esegui({}) && c.prossima());
-        QDateTime atteso = QDateTime::fromString(testo, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!atteso.isValid()) {
-            const QDate g = QDate::fromString(testo.left(10), Qt::ISODate);
-            if (g.isValid()) atteso = QDateTime(g, QTime(0, 0));
+        const QString testo = memorizzata.toString();
+        QDateTime atteso;
+        if (attesa == 1) atteso = QDateTime(QDate::fromString(testo, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        if (attesa == 2) {
+            // A moment the clock of this machine skips (a change to summer time) is none.
+            atteso = QDateTime::fromString(testo, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (atteso.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) != testo) atteso = QDateTime();
         }
         const Value v = c.valore(0);
         if (atteso.isValid()) {
             QCOMPARE(v.type(), Value::Type::Date);
             QCOMPARE(v.toDateTime(), atteso);
             QCOMPARE(v.toDateTime().timeSpec(), atteso.timeSpec());
+            // Written back, the same text.
+            QCOMPARE(testoDellaData(v.toDateTime()), testo);
         } else {
-            QCOMPARE(v.type(), Value::Type::Text);
-            QCOMPARE(v.toString(), testo);
+            QCOMPARE(v, tenuta);
         }
-        // As stored (the checks of what the file can hold): a date only for a day alone,
-        // "yyyy-MM-dd", as the general parser reads it; anything else as it is stored, a
-        // text its whole text (a time of day never dropped), a number its number.
+        // As stored: a date only for a day alone; anything else as it is stored, a text its
+        // whole text (a time of day never dropped), a number its number.
         const Value m = c.memorizzato(0);
-        if (testo.size() == 10 && QDate::fromString(testo, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        if (attesa == 1) {
             QCOMPARE(m.type(), Value::Type::Date);
             QCOMPARE(m.toDateTime(), atteso);
         } else {
-            QVERIFY(m.type() != Value::Type::Date);
-            QCOMPARE(m.toString(), testo);
+            QCOMPARE(m, tenuta);
         }
     }
 

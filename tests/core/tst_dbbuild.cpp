@@ -3,6 +3,7 @@
 #include "dbbuild.h"
 #include "sqldb.h"
 #include "comando.h"
+#include "altroStrumento.h"
 
 // The database builder writes its file whole or not at all; commands run as written.
 class TestDbBuild : public QObject {
@@ -127,15 +128,19 @@ private slots:
     {
         QTest::addColumn<QString>("tabella");
         QTest::addColumn<QStringList>("colonne");
+        QTest::addColumn<QString>("primoTipo");
         Connection mem;
         QVERIFY(mem.open(QStringLiteral(":memory:"), false, true));
         QVERIFY(mem.execScript(programSchema()));
         for (const QString &t : mem.tableNames()) {
-            QStringList c;
-            Comando q(mem, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+            QStringList c, tipi;
+            Comando q(mem, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
             QVERIFY(q.esegui({Value(t)}));
-            while (q.prossima()) c << q.valore(0).toString();
-            QTest::newRow(qPrintable(t)) << t << c;
+            while (q.prossima()) {
+                c << q.valore(0).toString();
+                tipi << q.valore(1).toString();
+            }
+            QTest::newRow(qPrintable(t)) << t << c << tipi.first();
         }
         QVERIFY(mem.tableNames().size() >= 30);
     }
@@ -143,19 +148,118 @@ private slots:
     {
         QFETCH(QString, tabella);
         QFETCH(QStringList, colonne);
+        QFETCH(QString, primoTipo);
         Connection cn;
         QVERIFY(cn.open(QStringLiteral(":memory:"), false, true));
         QVERIFY(cn.execScript(programSchema()));
-        QCOMPARE(missingFromSchema(cn), QStringList());
+        QVERIFY(giudicaSchema(cn, Archivio::Corrente).completo());
         QVERIFY(cn.exec(QStringLiteral("PRAGMA foreign_keys=OFF")));
         QVERIFY(cn.exec(QStringLiteral("DROP TABLE %1").arg(tabella)));
-        QCOMPARE(missingFromSchema(cn), QStringList{QStringLiteral("la tabella %1").arg(tabella)});
-        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabella, colonne.first())));
+        QCOMPARE(giudicaSchema(cn, Archivio::Corrente).mancano, QStringList{QStringLiteral("la tabella %1").arg(tabella)});
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE %1 (%2 %3)").arg(tabella, colonne.first(), primoTipo)));
         QStringList attese;
         for (const QString &c : colonne.mid(1)) attese << QStringLiteral("la colonna %1 della tabella %2").arg(c, tabella);
-        DbError e;
-        QCOMPARE(missingFromSchema(cn, &e), attese);
-        QVERIFY(!e.isError());
+        const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);
+        QCOMPARE(g.mancano, attese);
+        QVERIFY(g.letto());
+    }
+
+    // A column another tool declared with another type (its migration): a type whose
+    // affinity in SQLite's rules, or whose kind of value as the program reads and binds it,
+    // is not the schema's is told by the judge as a column the file lacks, naming the
+    // column, its table, the type the program writes and the type declared; a type that
+    // keeps both (another spelling, another size) is the program's column. The whole file's
+    // judge, the table's and the tables' say the same, and so does the one sentence a reader
+    // tells.
+    void schemaCheckTellsARetypedColumn_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("tipo");       // declared by the other tool
+        QTest::addColumn<QString>("atteso");     // the schema's type when told, "" when kept
+        const struct {
+            const char *tabella, *colonna, *tipo, *atteso;
+        } righe[] = {
+            // a quantity
+            {"SezRif", "qtaProd", "TEXT", "CURRENCY"},
+            {"SezRif", "qtaProd", "VARCHAR(20)", "CURRENCY"},
+            {"SezRif", "qtaProd", "", "CURRENCY"},
+            {"SezRif", "qtaProd", "REAL", "CURRENCY"},
+            {"SezRif", "qtaProd", "DECIMAL(18,4)", "CURRENCY"},
+            {"SezRif", "qtaProd", "INTEGER", "CURRENCY"},
+            {"SezRif", "qtaProd", "currency", ""},
+            {"SezRif", "qtaProd", "CURRENCY(19,4)", ""},
+            // a date
+            {"SezAnag", "saDataComp", "TEXT", "DATETIME"},
+            {"SezAnag", "saDataComp", "TIMESTAMP", "DATETIME"},
+            {"SezAnag", "saDataComp", "DATE", ""},
+            {"SaAut", "suDataScad", "REAL", "DATETIME"},
+            // a Yes/No
+            {"SezAnag", "saAnnulla", "BOOLEAN", "YESNO"},
+            {"SezAnag", "saAnnulla", "INTEGER", "YESNO"},
+            {"SezAnag", "saAnnulla", "yesno", ""},
+            // an integer
+            {"SezRif", "umiProd", "TEXT", "INTEGER"},
+            {"SezRif", "umiProd", "NUMERIC", "INTEGER"},
+            {"SezRif", "umiProd", "BIGINT", ""},
+            {"SezRif", "umiProd", "INT", ""},
+            // a text
+            {"Ditte", "ragSoc", "INTEGER", "VARCHAR(60)"},
+            {"Ditte", "ragSoc", "", "VARCHAR(60)"},
+            {"Ditte", "ragSoc", "BLOB", "VARCHAR(60)"},
+            {"Ditte", "ragSoc", "TEXT", ""},
+            {"Ditte", "ragSoc", "NVARCHAR(100)", ""},
+        };
+        for (const auto &r : righe)
+            QTest::addRow("%s.%s %s", r.tabella, r.colonna, *r.tipo ? r.tipo : "senza tipo")
+                << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << QString::fromLatin1(r.tipo)
+                << QString::fromLatin1(r.atteso);
+    }
+    void schemaCheckTellsARetypedColumn()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(QString, tipo);
+        QFETCH(QString, atteso);
+        QTemporaryDir dir;
+        const QString path = fixture::makeDb(dir.path());
+        Connection cn;
+        QVERIFY(cn.open(path, false));
+        QVERIFY(giudicaSchema(cn, Archivio::Corrente).completo());
+        QString perche;
+        QVERIFY2(altroStrumento::ritipaColonna(path, tabella, colonna, tipo, &perche), qPrintable(perche));
+        // The other tool's declaration, as any connection reads it now.
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"), {Value(tabella), Value(colonna)})
+                     .toString(),
+                 tipo);
+        QStringList mancano;
+        if (!atteso.isEmpty())
+            mancano << QStringLiteral("la colonna %1 della tabella %2 di tipo %3 (nel file è %4)")
+                           .arg(colonna, tabella, atteso, tipo.isEmpty() ? QStringLiteral("senza tipo") : QStringLiteral("dichiarata ") + tipo);
+        const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);
+        QVERIFY(g.letto());
+        QCOMPARE(g.mancano, mancano);
+        QCOMPARE(giudicaTabella(cn, tabella).mancano, mancano);
+        QCOMPARE(giudicaTabelle(cn, {tabella, QStringLiteral("Ditte"), QStringLiteral("Setup")}).mancano, mancano);
+        // Last year's file is judged by its tables alone.
+        QVERIFY(giudicaSchema(cn, Archivio::Precedente).completo());
+        const DbError e = erroreDelloSchema(cn);
+        QCOMPARE(e.isError(), !atteso.isEmpty());
+        if (!atteso.isEmpty()) {
+            QVERIFY(strutturaMancante(e));
+            QCOMPARE(e.message, erroreStrutturaMancante(path, QStringLiteral("manca ") + mancano.first()).message);
+            QCOMPARE(e.message, QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un "
+                                               "archivio completo (menu \"Utilità\", \"Collega archivi\").")
+                                    .arg(QDir::toNativeSeparators(path), mancano.first()));
+        }
+        QCOMPARE(erroreDelleTabelle(cn, {tabella}).message, e.message);
+        // A list of names alone (the columns a statement met) judges the names.
+        QStringList nomi;
+        for (const QString &n : cn.scalar(QStringLiteral("SELECT group_concat(name, '|') FROM pragma_table_info(?)"), {Value(tabella)})
+                                    .toString()
+                                    .split(QLatin1Char('|')))
+            nomi << n;
+        QCOMPARE(colonneMancanti(tabella, nomi), QStringList());
     }
 
     // A virtual table of another program, whose module this program does not have, is
@@ -174,9 +278,9 @@ private slots:
         }
         Connection cn;
         QVERIFY(cn.open(path, true));
-        DbError e;
-        QCOMPARE(missingFromSchema(cn, &e), QStringList());
-        QVERIFY2(!e.isError(), qPrintable(e.message));
+        const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);
+        QVERIFY2(g.letto(), qPrintable(g.errore.message));
+        QCOMPARE(g.mancano, QStringList());
         QVERIFY(cn.tableNames().contains(QStringLiteral("altrui")));
     }
 

@@ -628,23 +628,23 @@ private slots:
                 QVERIFY(!fileHasRequiredTables(path, corrente, &e));
                 QVERIFY2(fileSicuri::fileInUso(e), qPrintable(e.message));
             }
-            e = {};
-            QCOMPARE(missingFromSchema(cn, &e), QStringList());
-            QVERIFY2(inUso(e), qPrintable(e.message));
+            const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);
+            QCOMPARE(g.mancano, QStringList());
+            QVERIFY2(inUso(g.errore), qPrintable(g.errore.message));
         }
         DbError e;
         QVERIFY(cn.tableNames(&e).contains("SezAnag"));
         QVERIFY(!e.isError());
         QVERIFY(hasRequiredTables(cn, true, &e));
         QVERIFY(!e.isError());
-        QCOMPARE(missingFromSchema(cn, &e), QStringList());
-        QVERIFY(!e.isError());
+        QCOMPARE(giudicaSchema(cn, Archivio::Corrente).mancano, QStringList());
         // Short of a table, read whole: no error, and the table named.
         { Connection c; QVERIFY(c.open(path, false)); QVERIFY(c.exec("PRAGMA foreign_keys=OFF")); QVERIFY(c.exec("DROP TABLE SezImb")); }
         QVERIFY(!hasRequiredTables(cn, true, &e));
         QVERIFY(!e.isError());
-        QCOMPARE(missingFromSchema(cn, &e), QStringList{"la tabella SezImb"});
-        QVERIFY(!e.isError());
+        const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);
+        QCOMPARE(g.mancano, QStringList{"la tabella SezImb"});
+        QVERIFY(g.letto());
     }
 };
 

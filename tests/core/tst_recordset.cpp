@@ -3,6 +3,8 @@
 #include "recordset.h"
 #include "sqldb.h"
 
+Q_DECLARE_METATYPE(Value)
+
 // The snapshot that the windows use: every change is checked against the table.
 class TestRecordset : public QObject {
     Q_OBJECT
@@ -100,6 +102,58 @@ private slots:
         }
         QVERIFY2(rs.Update(), qPrintable(rs.lastError().message));
         QCOMPARE(cn.scalar("SELECT " + atteso + " FROM SezAnag").toString(), valori);
+    }
+
+    // What another tool stored where the program stores a date or a quantity (a time of day
+    // in another form, a day that does not exist, a number in a date column, a text in a
+    // quantity column), set back as the snapshot read it (a window hands back what it could
+    // not show): nothing written for it, not even refused as no value of the column's kind,
+    // while what another connection stored meanwhile stays; set with `sempre`, written back
+    // as it was read. Another value in its place is written as the program writes it.
+    void valueSetBackAsRead_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<Value>("memorizzato");
+        QTest::addColumn<QString>("comeMemorizzato");   // typeof || ':' || quote
+        QTest::newRow("time of day") << "saDataComp" << Value(QStringLiteral("2026-03-01T10:30:00"))
+                                     << "text:'2026-03-01T10:30:00'";
+        QTest::newRow("midnight written out") << "saDataComp" << Value(QStringLiteral("2026-03-01 00:00:00"))
+                                              << "text:'2026-03-01 00:00:00'";
+        QTest::newRow("no such day") << "saDataPrec" << Value(QStringLiteral("2026-02-30")) << "text:'2026-02-30'";
+        QTest::newRow("blanks around a day") << "saDataPrec" << Value(QStringLiteral(" 2026-03-01 ")) << "text:' 2026-03-01 '";
+        QTest::newRow("a day's number") << "saDataComp" << Value(2461100.5) << "real:2461100.5";
+        QTest::newRow("before the program's days") << "saDataComp" << Value(QStringLiteral("0001-01-01")) << "text:'0001-01-01'";
+        QTest::newRow("a text quantity") << "msQta01" << Value(QStringLiteral("12600,25")) << "text:'12600,25'";
+    }
+    void valueSetBackAsRead()
+    {
+        QFETCH(QString, colonna);
+        QFETCH(Value, memorizzato);
+        QFETCH(QString, comeMemorizzato);
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO SezAnag (codFisc, ragSoc, %1) VALUES ('A', 'VECCHIA', ?)").arg(colonna), {memorizzato}));
+        const QString leggi = QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM SezAnag").arg(colonna);
+        QCOMPARE(cn.scalar(leggi).toString(), comeMemorizzato);
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT * FROM SezAnag", {}, "SezAnag", "saID"));
+        QCOMPARE(rs.field(colonna), memorizzato);
+        // Set back as read beside another change, while another connection changes it.
+        Connection altra;
+        QVERIFY(altra.open(cn.path(), false));
+        QVERIFY2(rs.setField(colonna, rs.field(colonna)), qPrintable(rs.lastError().message));
+        QVERIFY(rs.setField("ragSoc", Value(QStringLiteral("NUOVA"))));
+        QVERIFY(altra.exec(QStringLiteral("UPDATE SezAnag SET %1 = 'ALTRO'").arg(colonna)));
+        QVERIFY2(rs.Update(), qPrintable(rs.lastError().message));
+        QCOMPARE(cn.scalar("SELECT ragSoc FROM SezAnag").toString(), QStringLiteral("NUOVA"));
+        QCOMPARE(cn.scalar(leggi).toString(), QStringLiteral("text:'ALTRO'"));
+        // With `sempre`: written back as it was read.
+        QVERIFY2(rs.setField(colonna, memorizzato, true), qPrintable(rs.lastError().message));
+        QVERIFY2(rs.Update(), qPrintable(rs.lastError().message));
+        QCOMPARE(cn.scalar(leggi).toString(), comeMemorizzato);
+        // A day in its place: stored as the program stores a day (a quantity as its value).
+        const bool data = colonna.startsWith(QLatin1String("saData"));
+        QVERIFY(rs.setField(colonna, data ? Value(QDate(2026, 3, 1)) : Value(Currency::fromInt(7))));
+        QVERIFY2(rs.Update(), qPrintable(rs.lastError().message));
+        QCOMPARE(cn.scalar(leggi).toString(), data ? QStringLiteral("text:'2026-03-01'") : QStringLiteral("integer:70000"));
     }
 
     void deleteKeepsCursorBetweenNeighbours()

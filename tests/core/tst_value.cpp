@@ -66,6 +66,34 @@ private slots:
         QCOMPARE(Value("10/12/2025").toDate(), QDate(2025, 12, 10));
         QVERIFY(Value(QDate()).isNull());
     }
+
+    // The day a text names: typed as dd/mm/yyyy, or a stored date text of the program's
+    // days, with a time of day or not (the windows' comparisons of two dates, the
+    // printouts); a text that names no day of the program names none.
+    void dayOfAText_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QDate>("giorno");
+        QTest::newRow("typed") << "10/12/2025" << QDate(2025, 12, 10);
+        QTest::newRow("stored") << "2025-12-10" << QDate(2025, 12, 10);
+        QTest::newRow("blanks around") << " 2025-12-10 " << QDate(2025, 12, 10);
+        QTest::newRow("a moment") << "2025-12-10 10:30:00" << QDate(2025, 12, 10);
+        QTest::newRow("time of day, T") << "2025-12-10T10:30:00" << QDate(2025, 12, 10);
+        QTest::newRow("midnight written out") << "2025-12-10 00:00:00" << QDate(2025, 12, 10);
+        QTest::newRow("first day") << "0100-01-01" << QDate(100, 1, 1);
+        QTest::newRow("last day") << "9999-12-31" << QDate(9999, 12, 31);
+        QTest::newRow("before the program's days") << "0001-01-01" << QDate();
+        QTest::newRow("typed before them") << "01/01/0099" << QDate();
+        QTest::newRow("no such day") << "2026-02-30" << QDate();
+        QTest::newRow("text after the day") << "2025-12-10x" << QDate();
+        QTest::newRow("no date") << "abc" << QDate();
+    }
+    void dayOfAText()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QDate, giorno);
+        QCOMPARE(Value(testo).toDate(), giorno);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestValue)

@@ -235,6 +235,17 @@ QString Prova::riga(moduleFrame *w, int id) const
         .toString();
 }
 
+QStringList Prova::righe(moduleFrame *w) const
+{
+    const ModuleDescriptor &d = w->descrittore();
+    return sheettest::scalar(db_, QStringLiteral("SELECT IFNULL(group_concat(r, ','), '') FROM (SELECT IFNULL(codFisc,'') || '|' || "
+                                                 "IFNULL(ragSoc,'') AS r FROM %1 WHERE %2 = ? ORDER BY %3)")
+                                      .arg(d.tabella, d.colonnaTipo, d.chiave),
+                             {Value(d.tipoMod)})
+        .toString()
+        .split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
 qint64 Prova::moduliDel(moduleFrame *w, const QString &codice) const
 {
     const ModuleDescriptor &d = w->descrittore();
@@ -445,6 +456,13 @@ void digitaCodice(counterpart *cp, const QString &codice)
 {
     famiglietest::clic(cp->sltCodFisc);
     batti(codice + QLatin1Char('\t'));
+}
+
+void sopra(counterpart *cp, const QString &codice, bool tab)
+{
+    famiglietest::clic(cp->sltCodFisc);
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    batti(codice + (tab ? QStringLiteral("\t") : QString()));
 }
 
 QString mostrato(counterpart *cp)

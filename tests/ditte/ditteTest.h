@@ -113,6 +113,8 @@ protected:
     static bool cambiaNelRegistro(const std::function<void()> &apri, NelRegistro cosa, const QString &codice = QString());
     // The row of module `id` of the window's table: "codFisc|ragSoc|comIstat|nazID".
     QString riga(moduleFrame *w, int id) const;
+    // The rows of the window's kind, "codFisc|ragSoc", in key order.
+    QStringList righe(moduleFrame *w) const;
     // The modules of the window's kind stored under `codice`.
     qint64 moduliDel(moduleFrame *w, const QString &codice) const;
     // The window shows a new module: the navigator's caption, or "[Nuovo]" the list's item.
@@ -174,6 +176,8 @@ QString listaDaSA1(const QString &nome);
 moduleFrame *nuovoModulo(const QString &famiglia, const famiglietest::Schede &schede, const QString &db, counterpart *&cp);
 // The code field clicked, `codice` typed, Tab: the look-up of the code.
 void digitaCodice(counterpart *cp, const QString &codice);
+// The code field clicked, its text typed over with `codice` (then Tab, when `tab`).
+void sopra(counterpart *cp, const QString &codice, bool tab = true);
 // What the module shows of its counterpart: "name|municipality|street|number" (a carrier:
 // the name alone).
 QString mostrato(counterpart *cp);

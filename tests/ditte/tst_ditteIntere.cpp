@@ -142,7 +142,8 @@ private slots:
     // Alt+A): the module's question, shown over the module as it stands (its code beside
     // the name typed). "No": a new module with the other firm whole (the name typed gone),
     // stored so; the module stands as stored. "Annulla": the module as it was (its code, the
-    // name typed, a carrier's quantity typed), nothing stored.
+    // name typed, a carrier's quantity typed), the code typed back in its field, nothing
+    // stored.
     void altroCodice()
     {
         QFETCH(QString, famiglia);
@@ -193,8 +194,9 @@ private slots:
         QCOMPARE(moduliDel(w, cfBonifiche), 0);
         if (risposta == vbCancel) {
             QCOMPARE(w->idModulo(), id);
-            QCOMPARE(cp->sltCodFisc->Text(), codice);
-            QVERIFY(!cp->sltCodFisc->entryPending());
+            QCOMPARE(cp->sltCodFisc->Text(), dalRegistro ? codice : QString(cfBonifiche));
+            QCOMPARE(cp->sltCodFisc->entryPending(), !dalRegistro);
+            QCOMPARE(cp->codFiscMostrato, codice);
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASP ALTRO"));
             if (!quantita.isEmpty()) QCOMPARE(qobject_cast<slxText *>(cp->campoQuantita)->Text(), quantita);
             QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
@@ -228,7 +230,7 @@ private slots:
     // Tab: "Esiste già un modulo con questo codice fiscale…", shown over the module as it
     // stands (its own code beside its firm). Answered ("Sì", a new module; "No", the other
     // module) while another program takes the file: "File in uso", "Annulla": the module as
-    // it was, its own code back, nothing stored.
+    // it was, the code typed back in its field as the user left it, nothing stored.
     void duplicatoInUso()
     {
         QFETCH(QString, famiglia);
@@ -280,8 +282,9 @@ private slots:
         const QString coppia = proprio + QStringLiteral("|OLI ESAUSTI VENETO S.R.L.");
         QCOMPARE(viste, QStringList({coppia, coppia}));
         QCOMPARE(w->idModulo(), id);
-        QCOMPARE(cp->sltCodFisc->Text(), proprio);
-        QVERIFY(!cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->sltCodFisc->Text(), altro);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->codFiscMostrato, proprio);
         QCOMPARE(mostrato(cp), prima);
         QVERIFY(!w->modificato());
         QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
@@ -304,8 +307,9 @@ private slots:
     void codiceProprioErrato_data() { righeConLati(); }
     // A stored module whose code has a wrong check character (stored by another tool, or
     // confirmed when typed): its name changed, the register's code typed over its own,
-    // Tab, "Annulla" at the module's question. Its own code is back and asks nothing: a
-    // click in the name asks nothing, and "Salva modulo" stores the name under it.
+    // Tab, "Annulla" at the module's question: the code typed is back in its field. Its own
+    // code typed again over it asks nothing: a click in the name asks nothing, and "Salva
+    // modulo" stores the name under it.
     void codiceProprioErrato()
     {
         QFETCH(QString, famiglia);
@@ -327,9 +331,14 @@ private slots:
         m.answer(vbCancel);
         famiglietest::batti(QString::fromLatin1(codiceRegistro) + QLatin1Char('\t'));
         QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(cp->sltCodFisc->Text(), QString::fromLatin1(codiceRegistro));
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->codFiscMostrato, proprio);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(proprio);
+        famiglietest::clic(cp->sltNome);
         QCOMPARE(cp->sltCodFisc->Text(), proprio);
         QVERIFY(!cp->sltCodFisc->entryPending());
-        famiglietest::clic(cp->sltNome);
         QVERIFY(cp->sltNome->isAncestorOf(QApplication::focusWidget()));
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
         famiglietest::pompa();

@@ -350,10 +350,10 @@ private slots:
     // of the register typed over its own, Tab: another firm, so the module's question (the
     // side changed it). "No": a new module ("Nuovo modulo") for the code with the firm the
     // register holds, its name and place, saved as a new row; the foreign module stays as
-    // stored. "Annulla": the module's own code back in its field, the module as it was,
-    // nothing stored. "Sì": the module's save refuses its German code, which no Italian
-    // module may hold (the message of a code of the wrong form, the German code shown), and
-    // it is as after "Annulla". While the question is up the module shows its own code.
+    // stored. "Annulla": the code typed back in its field, the module as it was, nothing
+    // stored. "Sì": the module's save refuses its German code, which no Italian module may
+    // hold (the message of a code of the wrong form, the German code shown, selected, the
+    // code typed dropped). While the question is up the module shows its own code.
     void codiceSuModuloEstero()
     {
         QFETCH(QString, famiglia);
@@ -407,12 +407,15 @@ private slots:
         QCOMPARE(famiglietest::testiBox(), attesi);
         if (risposta != vbNo) {
             QCOMPARE(w->idModulo(), id);
-            QCOMPARE(cp->sltCodFisc->Text(), estero);
+            QCOMPARE(cp->sltCodFisc->Text(), risposta == vbYes ? estero : codice);
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("ALTOEL ENTSORGUNG GMBH"));
             QCOMPARE(cp->cmbCom->Text(), risposta == vbYes ? QStringLiteral("ROMA") : QString());
             QCOMPARE(cp->codFiscMostrato, estero);
             QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
-            QCOMPARE(cp->sltCodFisc->SelText(), estero);
+            // Refused: what was refused selected, for the next key to replace; "Annulla": the
+            // caret where the user left it, after the code typed.
+            QCOMPARE(cp->sltCodFisc->SelText(), risposta == vbYes ? estero : QString());
+            if (risposta == vbCancel) QCOMPARE(cp->sltCodFisc->SelStart(), int(codice.size()));
             QVERIFY(w->modificato());
             QCOMPARE(riga(w, id), comeStava);
             QCOMPARE(moduliDel(w, codice), 0);
@@ -441,9 +444,10 @@ private slots:
         for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
     }
     // A stored module, another code typed over its own while another program holds the
-    // file: "File in uso", "Annulla": the module's own code back in its field (not the code
-    // typed beside the module's firm), nothing else changed, nothing stored; the code typed
-    // again with the file free starts its module.
+    // file: "File in uso" (over the module's own code, not the code typed beside the
+    // module's firm), "Annulla": the code typed back in its field as the user left it, the
+    // module's own held, nothing else changed, nothing stored; the code taken again with the
+    // file free starts its module.
     void annullaInUso()
     {
         QFETCH(QString, famiglia);
@@ -475,9 +479,9 @@ private slots:
         }
         QCOMPARE(inUso, 1);
         QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
-        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QCOMPARE(cp->sltCodFisc->Text(), altro);
         QCOMPARE(nullToStr(cp->sltCodFisc->value()), proprio);
-        QVERIFY(!cp->sltCodFisc->entryPending());
+        QVERIFY(cp->sltCodFisc->entryPending());
         QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(mostrato(cp), prima);
         QCOMPARE(w->idModulo(), id);
@@ -504,7 +508,8 @@ private slots:
     // module's question answered "No" (its changes to go with the road), and another program
     // takes the file while it is up; the look-up of the code then meets the file in use,
     // "Annulla" (the other program done by then): the module as it stood before the code,
-    // the name changed still there and still a change, its own code back, nothing stored.
+    // the name changed still there and still a change, the code typed back in its field over
+    // its own, nothing stored.
     void registroDopoDomanda()
     {
         QFETCH(QString, famiglia);
@@ -554,8 +559,9 @@ private slots:
         QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
         QCOMPARE(w->idModulo(), id);
         QCOMPARE(mostrato(cp), QStringLiteral("NOME CAMBIATO") + prima.mid(prima.indexOf(QLatin1Char('|'))));
-        QCOMPARE(cp->sltCodFisc->Text(), proprio);
-        QVERIFY(!cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->codFiscMostrato, proprio);
         QVERIFY(w->modificato());
         QCOMPARE(riga(w, id), stava);
         QCOMPARE(moduliDel(w, codice), 0);

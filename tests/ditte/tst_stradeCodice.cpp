@@ -39,30 +39,10 @@ using namespace dittetest;
 namespace {
 const QString codiceB = QString::fromLatin1(codiceBonifiche);
 const QString nomeB = QString::fromLatin1(nomeBonifiche);
-
-// The code field clicked, its text typed over with `codice` (then Tab, when `tab`).
-void sopra(counterpart *cp, const QString &codice, bool tab = true)
-{
-    famiglietest::clic(cp->sltCodFisc);
-    famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-    famiglietest::batti(codice + (tab ? QStringLiteral("\t") : QString()));
-}
 } // namespace
 
 class tst_stradeCodice : public Prova {
     Q_OBJECT
-
-    // The rows of the window's kind, "codFisc|ragSoc", in key order.
-    QStringList righe(moduleFrame *w) const
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        return sheettest::scalar(db_, QStringLiteral("SELECT IFNULL(group_concat(r, ','), '') FROM (SELECT IFNULL(codFisc,'') || '|' || "
-                                                     "IFNULL(ragSoc,'') AS r FROM %1 WHERE %2 = ? ORDER BY %3)")
-                                          .arg(d.tabella, d.colonnaTipo, d.chiave),
-                                 {Value(d.tipoMod)})
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    }
 
 private slots:
     void codiceRidigitato_data() { righeFamiglie({"TE", "TE-RAEE", "TE-VEIC", "DR", "UO", "RT-IMB"}); }
@@ -109,7 +89,8 @@ private slots:
     // The same, the name of the first firm typed over before the second code: the question,
     // over the module of the first code. "Sì" stores it under that code (a carrier with its
     // name), then the second code's module starts, open to a correction; "No" drops it (a
-    // carrier's quantity typed too goes as its family says); "Annulla" keeps it all.
+    // carrier's quantity typed too goes as its family says); "Annulla" keeps it all, the
+    // second code typed back in its field, still to be taken in.
     void codiceDopoUnCambio()
     {
         QFETCH(QString, famiglia);
@@ -135,7 +116,9 @@ private slots:
         }
         QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
         if (risposta == vbCancel) {
-            QCOMPARE(cp->sltCodFisc->Text(), codiceT);
+            QCOMPARE(cp->sltCodFisc->Text(), codiceB);
+            QVERIFY(cp->sltCodFisc->entryPending());
+            QCOMPARE(cp->codFiscMostrato, codiceT);
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI RINOMINATI"));
             if (quantita) QCOMPARE(nullToCur(quantita->value()), ::Currency::fromInt(7));
             QVERIFY(righe(w).isEmpty());
@@ -196,7 +179,8 @@ private slots:
     }
     // A stored module, the file held by another program, another firm's code typed over its
     // own (left by Tab, or typed and the register opened by Alt+A): "File in uso" stands over
-    // the module's own code beside its firm; "Annulla": the module as it was.
+    // the module's own code beside its firm; "Annulla": the module as it was, the code typed
+    // back in its field as the user left it, still to be taken in.
     void inUsoSulProprio()
     {
         QFETCH(QString, famiglia);
@@ -244,10 +228,9 @@ private slots:
         QCOMPARE(viste, QStringList{proprio + QStringLiteral("|OLI ESAUSTI VENETO S.R.L.")});
         QCOMPARE(w->idModulo(), id);
         QCOMPARE(mostrato(cp), prima);
-        // Typed and left, the road cancelled: the module's own code; the register not opened:
-        // the code typed back, as the user left it.
-        QCOMPARE(cp->sltCodFisc->Text(), dalRegistro ? codiceB : proprio);
-        QCOMPARE(cp->sltCodFisc->entryPending(), dalRegistro);
+        QCOMPARE(cp->sltCodFisc->Text(), codiceB);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->codFiscMostrato, proprio);
         QCOMPARE(riga(w, id).section(QLatin1Char('|'), 0, 0), proprio);
         famiglietest::chiudiSenzaDomande(w);
     }
@@ -256,8 +239,9 @@ private slots:
     // A stored module with its street typed over; the code of another stored module of the
     // sheet typed over its own: "No" at the module's question, "Sì" at "Esiste già…" (a new
     // module), the file then held by another program: "File in uso", "Annulla". The module
-    // stays as the user left it, the street typed still there and still a change; its save
-    // then writes that module, the other untouched.
+    // stays as the user left it, the street typed still there and still a change, the code
+    // typed back in its field; its own code typed again, its save writes that module, the
+    // other untouched.
     void annullaDopoDuplicato()
     {
         QFETCH(QString, famiglia);
@@ -307,10 +291,13 @@ private slots:
         const QString coppia = proprio + QStringLiteral("|VIA RIDIGITATA");
         QCOMPARE(viste, QStringList({coppia, coppia, coppia}));
         QCOMPARE(w->idModulo(), id);
-        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QCOMPARE(cp->sltCodFisc->Text(), altro);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->codFiscMostrato, proprio);
         QCOMPARE(cp->sltVia->Text(), QStringLiteral("VIA RIDIGITATA"));
         QVERIFY(w->modificato());
-        // Its save writes it, the other module untouched.
+        // Its own code typed again, its save writes it, the other module untouched.
+        sopra(cp, proprio, false);
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
         famiglietest::pompa();
         QVERIFY(!w->modificato());

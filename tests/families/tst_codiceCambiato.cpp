@@ -60,8 +60,8 @@ private slots:
     }
 
     // The name changed, then another fiscal code typed and Tab: the question of the module
-    // it names; "Annulla": the focus stays in the code (the module's own code back, selected,
-    // as a move not made), the name as typed.
+    // it names; "Annulla": the focus stays in the code, the code typed back as the user left
+    // it, its caret after it (the next key lands there), the name as typed.
     void codiceCambiatoAnnulla_data() { righeFamiglie(); }
     void codiceCambiatoAnnulla()
     {
@@ -84,7 +84,7 @@ private slots:
         // The focus is given back once the box's event is over: waited for, not assumed.
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cp->sltCodFisc->Testo(), 10000);
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("ROSSI SRL AG"));
-        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("Q"));
+        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("12345678903Q"));
         w->azzeraModifica();
     }
 };

@@ -219,14 +219,17 @@ private slots:
     }
 
     // The waste RT: "Privati" clears the counterpart typed, so the module's question comes
-    // first. Sì tries the save (refused here: the module is not complete) and keeps the
-    // side; No drops what was typed, "Privati" shown; Annulla keeps side and code.
+    // first where the user changed the module (its street typed over the register's). Sì
+    // tries the save (refused here: the module is not complete) and keeps the side; No drops
+    // what was typed, "Privati" shown; Annulla keeps side and code. The module as its code
+    // brought it asks nothing.
     void privatiChiede_data()
     {
         QTest::addColumn<int>("risposta");
         QTest::newRow("Sì") << vbYes;
         QTest::newRow("No") << vbNo;
         QTest::newRow("Annulla") << vbCancel;
+        QTest::newRow("nothing changed") << 0;
     }
     void privatiChiede()
     {
@@ -238,14 +241,17 @@ private slots:
         clic(cp->sltCodFisc);
         batti(QStringLiteral("00743110157\t"));
         QCOMPARE(m.boxes().size(), 0);
-        QVERIFY(w->modificato());
-        m.answer(risposta);
+        if (risposta) {
+            famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA NUOVA"));
+            QVERIFY(w->modificato());
+            m.answer(risposta);
+        }
         clic(cp->optPrivati);
-        QVERIFY(m.boxes().size() >= 1);
-        QCOMPARE(m.boxes().first().text, domandaModulo);
+        QCOMPARE(m.boxes().isEmpty(), risposta == 0);
+        if (risposta) QCOMPARE(m.boxes().first().text, domandaModulo);
         QCOMPARE(righe(w), prima);
-        if (risposta == vbNo) {
-            QCOMPARE(m.boxes().size(), 1);
+        if (risposta == vbNo || risposta == 0) {
+            QCOMPARE(m.boxes().size(), risposta == 0 ? 0 : 1);
             QCOMPARE(cp->lato(), Lato::Privati);
             QVERIFY(cp->optPrivati->isChecked());
             QCOMPARE(cp->sltCodFisc->Text(), QString());

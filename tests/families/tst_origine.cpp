@@ -763,8 +763,9 @@ private slots:
         chiudi(w);
     }
 
-    // A carrier of a waste code just added keeps its code field open, showing the code
-    // it was stored under, so that another code can be typed there at once.
+    // A carrier of a waste code just added shows the code it was stored under, closed with
+    // the register's button, as a carrier shown from the list: a correction is "Elimina
+    // modulo" and a new carrier.
     void trasportatoreAggiunto_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -784,7 +785,8 @@ private slots:
         QVERIFY(w->salvaModulo());
         QCOMPARE(m.boxes().size(), 0);
         QVERIFY(w->idModulo() != 0);
-        QVERIFY(cp->sltCodFisc->isEnabled());
+        QVERIFY(!cp->sltCodFisc->isEnabled());
+        QVERIFY(!cp->btnDitte->isEnabled());
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         chiudi(w);
     }

@@ -491,15 +491,21 @@ private slots:
     }
 
     // A counterpart's fiscal code typed on a new module, its name and address loaded from
-    // the register of firms: a change of the module, in every family; a menu entry asks.
+    // the register of firms: no one's change, in every family ("Salva modulo" comes on with
+    // the next one), and a menu entry asks nothing; its street typed over, a change, and the
+    // menu entry asks.
     void codiceDalRegistro_data()
     {
         QTest::addColumn<QString>("finestra");
-        for (const char *f : {"DR", "INT+UO", "AUT+RT-VEIC", "IMB+RT-IMB"}) QTest::newRow(f) << QString::fromLatin1(f);
+        QTest::addColumn<bool>("cambiato");
+        for (const char *f : {"DR", "INT+UO", "AUT+RT-VEIC", "IMB+RT-IMB"})
+            for (const bool c : {false, true})
+                QTest::newRow(qPrintable(QString::fromLatin1(f) + (c ? QStringLiteral(" changed") : QString()))) << QString::fromLatin1(f) << c;
     }
     void codiceDalRegistro()
     {
         QFETCH(QString, finestra);
+        QFETCH(bool, cambiato);
         QVERIFY(avvia());
         exec(db_, QStringLiteral("INSERT OR REPLACE INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
                                  "VALUES ('01234567897', 'ACME SRL', 58, 91, 'VIA APPIA', '3', '00118')"));
@@ -511,14 +517,15 @@ private slots:
         clic(f.modulo->btnNuovo);
         digita(cp->sltCodFisc, QStringLiteral("01234567897"));
         QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ACME SRL"));
-        QVERIFY(f.modulo->btnSalva->isEnabled());
-        sm.answer(vbCancel);
+        if (cambiato) digita(cp->sltVia, QStringLiteral("VIA NUOVA"));
+        QCOMPARE(f.modulo->btnSalva->isEnabled(), cambiato);
+        if (cambiato) sm.answer(vbCancel);
         mainForm::instance()->voce(QStringLiteral("sme2"))->trigger();
         QCoreApplication::processEvents();
         QStringList testi;
         for (const auto &b : sm.boxes()) testi << b.text;
-        QCOMPARE(testi, QStringList{domanda});
-        QVERIFY(f.modulo);
+        QCOMPARE(testi, cambiato ? QStringList{domanda} : QStringList());
+        QCOMPARE(bool(f.modulo), cambiato);
     }
 };
 

@@ -191,9 +191,9 @@ private slots:
     }
 
     // A new module typed and refused ("No"), the road then cancelled: the module is blank
-    // again, a new module, nothing written. (The code typed is its first, taken in before
-    // the question: one that no module and no firm of the register holds, so that it brings
-    // nothing but itself.)
+    // again, a new module, nothing written. (The code typed is its first, taken in by Tab:
+    // one that no module and no firm of the register holds, so that it brings nothing but
+    // itself; the name typed after it is the change asked about.)
     void nuovoModuloRifiutato()
     {
         QVERIFY(avvia());
@@ -214,6 +214,9 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13579246805"));
         QCoreApplication::processEvents();
         QCOMPARE(primo->Text(), QStringLiteral("13579246805"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ROSSI"));
+        QCoreApplication::processEvents();
         QVERIFY(!c.modulo.modulo->form()->entrateInSospeso().isEmpty());
         ScriptedMessages sm;
         sm.answer(vbNo).answer(vbCancel);

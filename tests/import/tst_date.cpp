@@ -1,9 +1,10 @@
 // Every date the declaration file carries, stored by another tool in each form a date is met
 // in (a day, a day with a time of day in every form, a day that does not exist, text after the
-// day, a number, empty): a day is written and read back the same day; an empty one is written
+// day or blanks around it, a number, a day outside the program's days, empty): a day of the
+// program (from 01/01/0100 to 31/12/9999) is written and read back the same day; an empty one is written
 // empty and read back empty, the verification asking for it only where it is required; any
 // other value is an error of its declaration in `qubtool verify`, quoting it whole as stored
-// (never "required"), and `qubtool export` refuses the declaration, --senza-verifica too,
+// (never "required"), a day outside the program's days named as such, and `qubtool export` refuses the declaration, --senza-verifica too,
 // writing no file and marking nothing.
 #include <QtTest>
 #include <QTemporaryDir>
@@ -42,7 +43,9 @@ QString memorizzato(const QString &db, const QString &sql)
     return t.toString();
 }
 
-enum Attesa { Giorno, Vuoto, Rifiutata };
+// A day the verification may warn about (an expiry before the declaration year, a release
+// after it), never refuse: GiornoAvvisato.
+enum Attesa { Giorno, Vuoto, Rifiutata, GiornoAvvisato };
 
 } // namespace
 
@@ -82,13 +85,17 @@ private slots:
         QTest::addColumn<Value>("valore");
         QTest::addColumn<int>("attesa");
         QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("citato");
         const QString ora = QStringLiteral("ha un'ora del giorno, che il file non riporta: riletta, sarebbe il solo giorno.");
         const QString nonData = QStringLiteral("non è una data.");
+        const QString fuori =
+            QStringLiteral("è un giorno fuori dal periodo che il programma legge e scrive (dal 01/01/0100 al 31/12/9999).");
         struct Caso {
             const char *nome;
             Value valore;
             Attesa attesa;
             QString motivo;
+            QString citato = {};   // as the verification quotes a number
         };
         const QList<Caso> casi = {
             {"un giorno", Value(QStringLiteral("2025-06-15")), Giorno, {}},
@@ -106,8 +113,15 @@ private slots:
             {"ora del programma", Value(QStringLiteral("2026-03-01 10:30:00")), Rifiutata, ora},
             {"testo dopo il giorno", Value(QStringLiteral("2026-03-01x")), Rifiutata, nonData},
             {"giorno inesistente", Value(QStringLiteral("2026-02-30")), Rifiutata, nonData},
-            {"numero", Value(qint64(46082)), Rifiutata, nonData},
+            {"numero", Value(qint64(46082)), Rifiutata, nonData, QStringLiteral("46082")},
+            {"numero del giorno", Value(2461100.5), Rifiutata, nonData, QStringLiteral("2461100.5")},
             {"testo", Value(QStringLiteral("abc")), Rifiutata, nonData},
+            {"spazi intorno al giorno", Value(QStringLiteral(" 2026-03-01 ")), Rifiutata, nonData},
+            {"il primo giorno", Value(QStringLiteral("0100-01-01")), GiornoAvvisato, {}},
+            {"l'ultimo giorno", Value(QStringLiteral("9999-12-31")), GiornoAvvisato, {}},
+            {"il giorno prima del primo", Value(QStringLiteral("0099-12-31")), Rifiutata, fuori},
+            {"il primo giorno del calendario", Value(QStringLiteral("0001-01-01")), Rifiutata, fuori},
+            {"fuori, con un'ora", Value(QStringLiteral("0001-01-01T10:30:00")), Rifiutata, fuori},
         };
         // Every date column of the file, from the layout.
         int colonne = 0;
@@ -116,7 +130,8 @@ private slots:
             ++colonne;
             for (const Caso &k : casi)
                 QTest::addRow("%s.%s, %s", c.tabella, c.colonna, k.nome)
-                    << QString::fromLatin1(c.tabella) << QString::fromLatin1(c.colonna) << k.valore << int(k.attesa) << k.motivo;
+                    << QString::fromLatin1(c.tabella) << QString::fromLatin1(c.colonna) << k.valore << int(k.attesa) << k.motivo
+                    << (k.valore.isText() ? QLatin1Char('"') + k.valore.toString() + QLatin1Char('"') : k.citato);
         }
         QCOMPARE(colonne, 6);
     }
@@ -127,6 +142,7 @@ private slots:
         QFETCH(Value, valore);
         QFETCH(int, attesa);
         QFETCH(QString, motivo);
+        QFETCH(QString, citato);
         const QString db = dir.filePath(QStringLiteral("d%1.db").arg(++n));
         QVERIFY(QFile::copy(base, db));
         const bool sezAnag = tabella == QLatin1String("SezAnag");
@@ -138,9 +154,11 @@ private slots:
         }
         const QString leggi = QStringLiteral("SELECT %1 AS x FROM %2 WHERE %3").arg(colonna, tabella, dove);
         const QString stored = memorizzato(db, leggi);
-        QVERIFY2(stored.startsWith(valore.isNull() ? QStringLiteral("null:") : valore.isText() ? QStringLiteral("text:")
-                                                                                               : QStringLiteral("integer:")),
-                 qPrintable(stored));
+        const QString genere = valore.isNull()                            ? QStringLiteral("null:")
+                               : valore.isText()                          ? QStringLiteral("text:")
+                               : valore.type() == Value::Type::Double ? QStringLiteral("real:")
+                                                                          : QStringLiteral("integer:");
+        QVERIFY2(stored.startsWith(genere), qPrintable(stored));
         const QByteArray t = tabella.toLatin1(), c = colonna.toLatin1();
         const tracciato::Colonna *col = nullptr;
         for (const tracciato::Colonna &x : tracciato::colonne())
@@ -153,7 +171,6 @@ private slots:
         const Uscita verifica = qubtool({"verify", "--db", db, "--id", id});
 
         if (attesa == Rifiutata) {
-            const QString citato = valore.isText() ? QLatin1Char('"') + valore.toString() + QLatin1Char('"') : valore.toString();
             // The verification: an error of the declaration quoting the value as stored, and why.
             QCOMPARE(verifica.rc, 1);
             const QString riga = QStringLiteral("il valore ") + citato + campo
@@ -186,7 +203,38 @@ private slots:
         const Uscita i = qubtool({"import", "--db", altro, file});
         QVERIFY2(i.rc == 0, qPrintable(i.out + i.err));
         const QString riletto = memorizzato(altro, QStringLiteral("SELECT %1 AS x FROM %2").arg(colonna, tabella));
-        QCOMPARE(riletto, attesa == Giorno ? stored : QStringLiteral("null:"));
+        QCOMPARE(riletto, attesa == Vuoto ? QStringLiteral("null:") : stored);
+    }
+
+    // A file whose date is a day of the calendar outside the program's days: the import's
+    // check refuses it, naming the line, the field and why; nothing is stored.
+    void giornoFuoriDalPeriodoNelFile()
+    {
+        const QString file = dir.filePath(QStringLiteral("fuori.000"));
+        const Uscita e = qubtool({"export", "--db", base, "--out", file, "--id", QString::number(sa)});
+        QVERIFY2(e.rc == 0, qPrintable(e.out + e.err));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> righe = f.readAll().split('\n');
+        f.close();
+        int aa = -1;
+        for (int i = 0; i < righe.size(); ++i)
+            if (righe[i].startsWith("AA")) aa = i;
+        QVERIFY(aa >= 0);
+        // The compilation date, 2026-02-01, the only one of the line.
+        const qsizetype at = righe[aa].indexOf("20260201");
+        QVERIFY(at > 0 && righe[aa].indexOf("20260201", at + 1) < 0);
+        righe[aa].replace(at, 8, "00991231");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(righe.join('\n'));
+        f.close();
+        const QString altro = et::makeDb(dir.path(), QStringLiteral("fuori.db"));
+        const Uscita i = qubtool({"import", "--db", altro, file});
+        QCOMPARE(i.rc, 1);
+        QVERIFY2(i.out.contains(QStringLiteral("trovato \"00991231\": è un giorno fuori dal periodo che il programma legge e scrive "
+                                               "(dal 01/01/0100 al 31/12/9999)")),
+                 qPrintable(i.out + i.err));
+        QCOMPARE(memorizzato(altro, QStringLiteral("SELECT count(*) AS x FROM SezAnag")), QStringLiteral("integer:0"));
     }
 };
 

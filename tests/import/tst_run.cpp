@@ -9,6 +9,8 @@
 #include "controlloFile.h"
 #include "tracciato.h"
 #include "giudice.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include <sqlite3.h>
 
 using namespace importa;
@@ -277,6 +279,59 @@ private slots:
         QVERIFY(cn.exec("DROP TRIGGER rifiuta"));
         QCOMPARE(importaFile(cn, a + "/Qub2025.000", 2025).importate, 1);
         QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezRic"), 3);
+    }
+
+    // Another tool drops a column of a table the declarations go into, or declares it of
+    // another type, once the first declaration is stored: the second one is judged inside
+    // the transaction that would store it, and refused whole, told as the file short of the
+    // column (its table named), what was imported before it and what not; never stored
+    // into a column that would keep the text of a quantity, nor reported as imported with a
+    // column the file lacks. A column the second declaration gives no value to counts too.
+    void colonnaToltaDuranteLaCorsa_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("tipo");   // "": dropped
+        QTest::addColumn<QString>("manca");
+        QTest::newRow("a quantity it carries declared TEXT")
+            << "SezRic" << "scRuQta02" << "TEXT" << "la colonna scRuQta02 della tabella SezRic di tipo CURRENCY (nel file è dichiarata TEXT)";
+        QTest::newRow("a column it leaves empty dropped") << "SezRic" << "scRiQta03" << "" << "la colonna scRiQta03 della tabella SezRic";
+    }
+    void colonnaToltaDuranteLaCorsa()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(QString, tipo);
+        QFETCH(QString, manca);
+        const QString a = nuovaCartella(), b = nuovaCartella();
+        const QList<QByteArray> r = it::righe(it::esporta(sorgente(a), a + "/Qub2025.000"));
+        int aa2 = 0;   // the second declaration's AA line
+        for (int i = 2; i < r.size(); ++i)
+            if (r[i].startsWith("AA")) aa2 = i + 1;
+        QVERIFY(aa2 > 0);
+        const QString db2 = et::makeDb(b, QStringLiteral("Qub2025.db"));
+        Connection cn;
+        QVERIFY(cn.open(db2, false));
+        bool fatto = false;
+        QString perche = QStringLiteral("never asked");
+        OsservatoreImportazione o;
+        o.contatori = [&](int importate, int) {
+            if (importate != 1 || fatto) return;
+            fatto = tipo.isEmpty() ? altroStrumento::togliColonna(db2, tabella, colonna, &perche)
+                                   : altroStrumento::ritipaColonna(db2, tabella, colonna, tipo, &perche);
+        };
+        const EsitoImportazione e = importaFile(cn, a + "/Qub2025.000", 2025, nullptr, o);
+        QVERIFY2(fatto, qPrintable(perche));
+        QCOMPARE(int(e.stato), int(StatoRun::ErroreDb));
+        QCOMPARE(e.importate, 1);
+        QCOMPARE(e.rigaErrore, aa2);
+        QVERIFY(strutturaMancante(e.errore));
+        QCOMPARE(e.messaggio, archivioIncompleto::frase(db2, {manca})
+                                  + QStringLiteral("\rUna dichiarazione importata prima dell'errore; quella iniziata alla riga "
+                                                   "n. %1 e le successive non sono state importate.")
+                                        .arg(aa2));
+        QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 1);
+        QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezRic"), 1);
     }
 
     // A file changed or deleted after its check: nothing written.

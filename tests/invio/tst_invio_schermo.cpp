@@ -4,7 +4,11 @@
 // moved with Tab as the keyboard sends it: Enter on "Lista" opens the list of declarations
 // (Enter there picks), on "Procedi" runs the verification, whose "Chiudi" Enter presses,
 // and on either step's "Chiudi" closes the wizard; with Return and with the keypad's Enter.
-// Each state is waited for, never a time.
+// Each state is waited for, never a time: a key is sent once the control it is for has the
+// focus and the server gives the keys to its window (schermo.h). After the verification
+// window the window manager may be slow to give the wizard the keyboard back while the
+// program already counts it active: a row holds the window manager there.
+#include <QScopeGuard>
 #include <QtTest>
 #include "prova.h"
 #include "schermo.h"
@@ -34,10 +38,21 @@ class tst_invio_schermo : public QObject {
     // focus a Tab moves is where the next key lands, whether the observer has seen it yet
     // or not (two push buttons one after the other look alike to it: what Enter does there
     // tells which one had the focus).
-    void tasti(const QStringList &t) { prova_.utente().tasti(t); }
+    bool tasti(const QStringList &t) { return prova_.utente().tasti(t); }
+    // The control of that class has the focus, and the keys typed now go to it.
     bool fuocoSu(const QString &classe)
     {
         return attendi([&] { return p_->stato().fuoco.startsWith(classe + QLatin1Char(':')); });
+    }
+    // The rows: Return and the keypad's Enter; `conLento`, the keypad's Enter again with the
+    // window manager slow.
+    static void righe(bool conLento)
+    {
+        QTest::addColumn<QString>("invio");
+        QTest::addColumn<bool>("lento");
+        QTest::newRow("Return") << QStringLiteral("Return") << false;
+        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter") << false;
+        if (conLento) QTest::newRow("keypad Enter, window manager slow") << QStringLiteral("KP_Enter") << true;
     }
     void foto(const QString &nome)
     {
@@ -65,37 +80,35 @@ private slots:
 
     // Enter on "Lista", in the list, on "Procedi", on the verification's "Chiudi" and on the
     // second step's "Chiudi": Return, or the keypad's Enter. The wizard's Tab order: "Singola",
-    // "Lista" below it, the option of what to include, then "Procedi", "Chiudi".
-    void procediEChiudi_data()
-    {
-        QTest::addColumn<QString>("invio");
-        QTest::newRow("Return") << QStringLiteral("Return");
-        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter");
-    }
+    // "Lista" below it, the option of what to include, then "Procedi", "Chiudi". `lento`: the
+    // window manager held from the Enter that closes the verification window until the
+    // program counts the wizard active with its button focused, the keyboard still nowhere.
+    void procediEChiudi_data() { righe(true); }
     void procediEChiudi()
     {
         QFETCH(QString, invio);
+        QFETCH(bool, lento);
         QVERIFY(apriProcedura());
         // It opens on its first option; Tab: "Lista".
         QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
-        tasti({QStringLiteral("Tab")});
+        QVERIFY(tasti({QStringLiteral("Tab")}));
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
         // "Lista": the list of declarations, its entry picked with Enter once the list has the
         // keyboard (shown, the window manager makes it active a moment later, on a busy
         // machine a while later: a key before that goes to the wizard below it, which takes
         // none while the list is up); the focus back on "Lista".
-        tasti({invio});
+        QVERIFY(tasti({invio}));
         QVERIFY2(modale(QStringLiteral("listDic")), qPrintable(p_->stato().modale));
         QVERIFY2(fuocoSu(QStringLiteral("QTreeWidget")), qPrintable(p_->stato().fuoco));
-        tasti({invio});
+        QVERIFY(tasti({invio}));
         QVERIFY2(modale(QStringLiteral("expForm")), qPrintable(p_->stato().modale));
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
         // Tab, Tab: past the option of what to include, "Procedi"; Enter runs the verification.
-        tasti({QStringLiteral("Tab")});
+        QVERIFY(tasti({QStringLiteral("Tab")}));
         QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
-        tasti({QStringLiteral("Tab")});
+        QVERIFY(tasti({QStringLiteral("Tab")}));
         foto(QStringLiteral("procedi-") + invio);
-        tasti({invio});
+        QVERIFY(tasti({invio}));
         QVERIFY2(modale(QStringLiteral("Verifica")), qPrintable(p_->stato().modale));
         // The run ends (the declaration has errors: "Visualizza errori" shows) with the focus
         // on its second button, "Annulla" while it ran, "Chiudi" now: Enter closes it, the
@@ -103,29 +116,44 @@ private slots:
         QPoint errori;
         QVERIFY(attendi([&] { return p_->punto(QStringLiteral("pulsante Visualizza errori"), &errori); }));
         QVERIFY2(attendi([&] { return p_->stato().fuoco == QLatin1String("slxButton:slb1"); }), qPrintable(p_->stato().fuoco));
-        tasti({invio});
+        Server &server = prova_.server();
+        auto lascia = qScopeGuard([&] {
+            if (lento) server.gestoreFermo(false);
+        });
+        if (lento) QVERIFY(server.gestoreFermo(true));
+        QVERIFY(tasti({invio}));
         QVERIFY2(modale(QStringLiteral("expForm")), qPrintable(p_->stato().modale));
+        if (lento) {
+            // The window gone, the program has asked for the wizard and counts it active, its
+            // button focused, as soon as its own request comes back to it; the window manager
+            // held, the server sends the keys to the main window under the pointer, which
+            // takes none while the wizard is up: no focus to type into.
+            QVERIFY(attendi([&] { return p_->chiedi(QStringLiteral("stato")).contains(QLatin1String("\tfuoco=QPushButton:")); }));
+            const Stato ora = p_->stato();
+            QVERIFY2(!ora.tastiera && ora.fuoco.isEmpty(), qPrintable(QStringLiteral("the keys go to window \"%1\" (\"\" none), the focus told is \"%2\"").arg(server.fuoco(), ora.fuoco)));
+            QVERIFY(server.gestoreFermo(false));
+        }
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
         QPoint estrai;
         QVERIFY2(!p_->punto(QStringLiteral("pulsante Estrai"), &estrai), "\"Estrai\" is on: the declaration verified without errors");
         foto(QStringLiteral("passo2-") + invio);
         // Nothing to export: the focus on "Chiudi"; Enter closes the wizard.
-        tasti({invio});
+        QVERIFY(tasti({invio}));
         QVERIFY2(modale(QString()), qPrintable(p_->stato().modale));
         QVERIFY(p_->box().isEmpty());
     }
 
     // The first step's "Chiudi" (the fourth Tab), with Return or the keypad's Enter: the
     // wizard closes, nothing else opens.
-    void chiudiAlPrimoPasso_data() { procediEChiudi_data(); }
+    void chiudiAlPrimoPasso_data() { righe(false); }
     void chiudiAlPrimoPasso()
     {
         QFETCH(QString, invio);
         QVERIFY(apriProcedura());
         QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
-        tasti({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
-        tasti({invio});
+        QVERIFY(tasti({invio}));
         QVERIFY2(modale(QString()), qPrintable(p_->stato().modale));
         QVERIFY(p_->box().isEmpty());
     }

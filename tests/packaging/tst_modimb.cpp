@@ -212,16 +212,11 @@ private slots:
         w->segnaModifica();
         QVERIFY(w->salvaModulo());
         QCOMPARE(n("SELECT COUNT(*) FROM Ditte WHERE codFisc = 'RSSMRA80A01H501Z'"), 1);
-        // Another code typed on the just-saved carrier with changes pending: asked
-        // first; Cancel keeps the carrier and its code.
-        w->cp->sltNome->setValue(Value(QStringLiteral("BIANCHI SRL")));
-        w->segnaModifica();
-        msg.answer(vbCancel);
-        digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
-        QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("RSSMRA80A01H501Z"));
-        QVERIFY(w->idModulo() != 0);
-        QVERIFY(w->modificato());
-        w->azzeraModifica();
+        // The just-saved carrier's code is closed, with the register's button: a correction
+        // is "Elimina modulo" and a new carrier.
+        QVERIFY(!w->cp->sltCodFisc->isEnabled());
+        QVERIFY(!w->cp->btnDitte->isEnabled());
+        QCOMPARE(w->cp->sltCodFisc->Text(), QStringLiteral("RSSMRA80A01H501Z"));
         w->close();
         delete w;
 

@@ -18,6 +18,9 @@
 #include "shellOpen.h"
 #include "sqldb.h"
 #include "fixture.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
+#include "errinfo.h"
 #include "inifile.h"
 #include "localeinfo.h"
 #include "mainForm.h"
@@ -221,6 +224,30 @@ private slots:
         QVERIFY(!d.slb[1]->isEnabled());
         QVERIFY(d.slt[0]->Text().isEmpty());
         QCOMPARE(abilitate(d), QStringLiteral("100000000000"));
+    }
+
+    // A declaration chosen after another tool dropped a column the dialog reads (the MAT
+    // sheet's quantities, asked whether the sheet holds data): one box, titled "Archivio
+    // incompleto", names the file, the column with its table and the way on; the dialog shows
+    // no declaration and "Stampa" stays off.
+    void colonnaTolta()
+    {
+        Sessione s;
+        const int id = dichiarazione(QStringLiteral("COLONNA TOLTA SRL"));
+        qub->Sa1ID = 0;
+        prnDich d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QString perche;
+        QVERIFY2(altroStrumento::togliColonna(s.dbPath, QStringLiteral("SezAnag"), QStringLiteral("msQta05"), &perche), qPrintable(perche));
+        rispondiLista(id);
+        ScriptedMessages msgs;
+        QTest::mouseClick(d.slb[0], Qt::LeftButton, {}, QPoint(d.slb[0]->width() / 2, d.slb[0]->height() / 2));
+        QCOMPARE(archivioIncompleto::boxVisti(),
+                 QStringList{archivioIncompleto::box(s.dbPath, {QStringLiteral("la colonna msQta05 della tabella SezAnag")})});
+        QVERIFY(!d.slb[1]->isEnabled());
+        for (slxText *t : d.slt) QVERIFY(t->Text().isEmpty());
+        QVERIFY(s.aperti.isEmpty());
     }
 
     // Development mode: "no mod" and "CER:" shown and handed to the printers.

@@ -6,6 +6,9 @@
 #include "msgservice.h"
 #include "qubClass.h"
 #include "modMain.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
+#include "errinfo.h"
 
 using namespace printtest;
 
@@ -149,6 +152,23 @@ private slots:
             QCOMPARE(cciaaDaStampare(0, QString()), 0);
             QVERIFY(msgs.boxes().isEmpty());
         }
+    }
+
+    // A column the list reads dropped by another tool: one box, titled "Archivio
+    // incompleto", names the file, the column with its table and the way on; no file, the
+    // old list kept.
+    void colonnaTolta()
+    {
+        Sessione s;
+        dichiarazione();
+        scriviFile(s.percorso(QStringLiteral("qub_2026_lst_old.pdf")));
+        QString perche;
+        QVERIFY2(altroStrumento::togliColonna(s.dbPath, QStringLiteral("SezAnag"), QStringLiteral("via"), &perche), qPrintable(perche));
+        ScriptedMessages msgs;
+        QCOMPARE(stampaElenco(0), EsitoStampa::Fallita);
+        QCOMPARE(archivioIncompleto::boxVisti(), QStringList{archivioIncompleto::box(s.dbPath, {QStringLiteral("la colonna via della tabella SezAnag")})});
+        QCOMPARE(s.pdf(), QStringList{QStringLiteral("qub_2026_lst_old.pdf")});
+        QVERIFY(s.aperti.isEmpty());
     }
 
     // No declaration: the message, no file, the old list kept.

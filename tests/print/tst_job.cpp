@@ -2,6 +2,10 @@
 // deletion of older files, the viewer, the fonts and page-header objects, and what a
 // failure leaves behind (a message, no file, no viewer, the default pointer).
 #include <QtTest>
+#include "errinfo.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
+#include "dbClass.h"
 #include <QGuiApplication>
 #include "printTest.h"
 #include "printSections.h"
@@ -231,6 +235,44 @@ private slots:
         QVERIFY(msgs2.lastText().startsWith(QStringLiteral("Errore inizializzazione file PDF:\r")));
     }
 
+    // The printout of a declaration whose file lacks a column it reads (dropped by another
+    // tool) or holds one declared of another type: one box, titled "Archivio incompleto",
+    // names the file, the column with its table and the way on; no file left behind, no
+    // viewer. A column read by name (RecRif.Posizione, the MG module's operations), one read
+    // with every column of its table (SezAnag.REA), a quantity declared TEXT.
+    void colonnaTolta_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("tipo");   // "": dropped
+        QTest::addColumn<QString>("manca");
+        QTest::newRow("RecRif.Posizione dropped") << "RecRif" << "Posizione" << "" << "la colonna Posizione della tabella RecRif";
+        QTest::newRow("SezAnag.REA dropped") << "SezAnag" << "REA" << "" << "la colonna REA della tabella SezAnag";
+        QTest::newRow("SezRif.qtaProd declared TEXT")
+            << "SezRif" << "qtaProd" << "TEXT" << "la colonna qtaProd della tabella SezRif di tipo CURRENCY (nel file è dichiarata TEXT)";
+    }
+    void colonnaTolta()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(QString, tipo);
+        QFETCH(QString, manca);
+        Sessione s;
+        const int id = dichiarazione();
+        const qint64 rif = riga(QStringLiteral("SezRif"), {{QStringLiteral("saID"), id}, {QStringLiteral("rifCod"), QStringLiteral("170504")}});
+        const qint64 mg = riga(QStringLiteral("ModRif"), {{QStringLiteral("RifID"), rif}, {QStringLiteral("tipoMod"), 4}});
+        riga(QStringLiteral("RecRif"), {{QStringLiteral("mrID"), mg}, {QStringLiteral("Posizione"), 1}, {QStringLiteral("Codice"), QStringLiteral("R4")}});
+        QString perche;
+        QVERIFY2(tipo.isEmpty() ? altroStrumento::togliColonna(s.dbPath, tabella, colonna, &perche)
+                                : altroStrumento::ritipaColonna(s.dbPath, tabella, colonna, tipo, &perche),
+                 qPrintable(perche));
+        ScriptedMessages msgs;
+        QCOMPARE(stampaDichiarazione(id, QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("111111111111")), EsitoStampa::Fallita);
+        QCOMPARE(archivioIncompleto::boxVisti(), QStringList{archivioIncompleto::box(s.dbPath, {manca})});
+        QVERIFY2(s.pdf().isEmpty(), qPrintable(s.pdf().join(',')));
+        QVERIFY(s.aperti.isEmpty());
+    }
+
     // A printer failing in the middle of the job: the message, the default pointer, no
     // file left behind, no viewer.
     void guastoDuranteLaStampa_data()
@@ -260,11 +302,17 @@ private slots:
         QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), QStringLiteral("11")), EsitoStampa::Fallita);
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes().first();
-        QVERIFY2(b.text.startsWith(QStringLiteral("Errore durante la stampa:\r")), qPrintable(b.text));
-        QVERIFY(b.text.size() > 27);
+        if (tipo == 2) {
+            // A table the file lacks: the box of a file short of a part of the schema.
+            QCOMPARE(b.text, erroreStrutturaMancante(db->qubCnn.path(), QStringLiteral("manca la tabella SaAut")).message);
+            QCOMPARE(b.title, titoloArchivioIncompleto());
+        } else {
+            QVERIFY2(b.text.startsWith(QStringLiteral("Errore durante la stampa:\r")), qPrintable(b.text));
+            QVERIFY(b.text.size() > 27);
+            QCOMPARE(b.title, QStringLiteral("Stampa dichiarazioni"));
+        }
         if (tipo == 0) QVERIFY(b.text.endsWith(QStringLiteral("guasto di prova")));
         if (tipo == 1) QVERIFY(b.text.contains(QStringLiteral("spazio su disco esaurito")));
-        QCOMPARE(b.title, QStringLiteral("Stampa dichiarazioni"));
         QCOMPARE(b.icon, vbCritical);
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY2(s.pdf().isEmpty(), qPrintable(s.pdf().join(',')));

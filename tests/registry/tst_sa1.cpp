@@ -236,8 +236,9 @@ private slots:
     // The same postcodes on the road of another fiscal code, which moves to that code's
     // declarations: what the register put in and the check refuses is a change not yet
     // taken in, so the question comes even on a declaration the user did not touch; Yes
-    // refuses it with its message, at every try, the code not taken and nothing
-    // written; No drops it and moves.
+    // refuses it with its message, the focus on the postcode refused (left as it is, refused
+    // again), the code typed dropped, its own shown, nothing written; the code typed again,
+    // No drops the postcode and moves.
     void postcodeFromTheRegisterOnAnotherCode()
     {
         QTemporaryDir dir;
@@ -252,21 +253,19 @@ private slots:
         msgs.answer(vbYes);
         digita(s->slt[0], cfAcme);
         QCOMPARE(testi(msgs), (QStringList{domanda, cap}));
-        QVERIFY(s->slt[0]->Testo()->hasFocus());
-        // Left again: asked again, refused again.
-        msgs.answer(vbYes);
-        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        QCOMPARE(testi(msgs), (QStringList{domanda, cap, domanda, cap}));
+        QVERIFY(s->slt[6]->Testo()->hasFocus());
+        QCOMPARE(s->slt[0]->Text(), QString(cfBeta));
         QCOMPARE(s->codFiscMostrato(), QString(cfBeta));
         QCOMPARE(s->slt[6]->Text(), QStringLiteral("201"));
         QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+        vai(s->slt[0]);
+        QCOMPARE(testi(msgs), (QStringList{domanda, cap, cap}));
+        QVERIFY(s->slt[6]->Testo()->hasFocus());
         // No: the new code's declaration, nothing written.
         msgs.answer(vbNo);
-        QVERIFY(s->slt[0]->Testo()->hasFocus());
-        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        QCOMPARE(testi(msgs).size(), 5);
+        digita(s->slt[6], "20121");
+        digita(s->slt[0], cfAcme);
+        QCOMPARE(testi(msgs), (QStringList{domanda, cap, cap, domanda}));
         QCOMPARE(s->codFiscMostrato(), QString(cfAcme));
         QVERIFY(s->slt[6]->Text().isEmpty());
         QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
@@ -709,19 +708,22 @@ private slots:
     }
 
     // A date another tool stored otherwise than the program stores it (its time of day in any
-    // form, text after the day): SA1 shows the day, and its save, another field changed,
-    // stores that day as the program stores it ("yyyy-MM-dd": what the window shows), with no
-    // question; a day stored so already stays as it is.
+    // form, text after the day): SA1 shows it as it is stored, in the colour of a value it
+    // keeps, and its save, another field changed, leaves it as it is stored, with no
+    // question; a day stored as the program stores it is shown as the day and stays too.
     void dataDiUnAltroProgramma_data()
     {
         QTest::addColumn<QString>("memorizzata");
+        QTest::addColumn<QString>("mostrata");
         for (const char *d : {"2026-03-01T10:30:00", "2026-03-01 10:30", "2026-03-01 10:30:00.5", "2026-03-01T10:30:00Z",
-                              "2026-03-01 00:00:00", "2026-03-01 10:30:00", "2026-03-01x", "2026-03-01"})
-            QTest::newRow(d) << QString::fromLatin1(d);
+                              "2026-03-01 00:00:00", "2026-03-01 10:30:00", "2026-03-01x"})
+            QTest::newRow(d) << QString::fromLatin1(d) << QString::fromLatin1(d);
+        QTest::newRow("2026-03-01") << QStringLiteral("2026-03-01") << QStringLiteral("01/03/2026");
     }
     void dataDiUnAltroProgramma()
     {
         QFETCH(QString, memorizzata);
+        QFETCH(QString, mostrata);
         QTemporaryDir dir;
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
@@ -729,14 +731,18 @@ private slots:
         exec(path, "UPDATE SezAnag SET saDataComp = ? WHERE saID = ?", {Value(memorizzata), Value(id)});
         SezAnag *s = avviaSA1(dir.path(), path, id);
         QVERIFY(s);
-        QCOMPARE(s->slt[20]->Text(), QStringLiteral("01/03/2026"));
+        QCOMPARE(s->slt[20]->Text(), mostrata);
+        const bool tenuta = mostrata == memorizzata;
+        QCOMPARE(s->slt[20]->Testo()->palette().color(QPalette::Active, QPalette::Text) == slxText::coloreTenuto(), tenuta);
+        QCOMPARE(s->slt[20]->toolTip().isEmpty(), !tenuta);
         digita(s->slt[8], QStringLiteral("7654321"));
         QVERIFY(s->Salva->isEnabled());
         premi(s->Salva);
         QCOMPARE(msgs.boxes().size(), 0);
         QCOMPARE(scalar(path, "SELECT typeof(saDataComp) || ':' || saDataComp FROM SezAnag WHERE saID = ?", {Value(id)}).toString(),
-                 QStringLiteral("text:2026-03-01"));
+                 QStringLiteral("text:") + memorizzata);
         QCOMPARE(scalar(path, "SELECT telefono FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("7654321"));
+        QCOMPARE(s->slt[20]->Text(), mostrata);
     }
 
     // A save that cannot be written is refused: the error box, the entry still shown

@@ -522,6 +522,40 @@ private slots:
         QCOMPARE(w->nav->labelText(), QStringLiteral("Modulo 1 di 1"));
     }
 
+    // The save's question ("L'ente di rilascio non è stato inserito. Procedo con il
+    // salvataggio?") after a value typed and Alt+V: either answer gives the focus back to the
+    // field typed in, as the user left it, never to a button the next key would be lost on
+    // (the save button, or the next one as it goes off); the next digit lands in the field.
+    void avvisoRidaIlFuoco_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("No") << int(vbNo);
+        QTest::newRow("Sì") << int(vbYes);
+    }
+    void avvisoRidaIlFuoco()
+    {
+        QFETCH(int, risposta);
+        QVERIFY(avvia());
+        QVERIFY(attiva());
+        ScriptedMessages msgs;
+        SA_AUT18 *w = apriAut();
+        QVERIFY(w);
+        compila(w);
+        w->cmb[0]->setCurrentIndex(0);
+        QTest::mouseClick(w->slt[3]->Testo(), Qt::LeftButton);
+        QTRY_VERIFY(w->slt[3]->Testo()->hasFocus());
+        QTest::keyClicks(w->slt[3]->Testo(), QStringLiteral("12"));
+        msgs.answer(risposta);
+        QTest::keyClick(w->slt[3]->Testo(), Qt::Key_V, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(conta(), risposta == vbYes ? 1 : 0);
+        QTRY_VERIFY(w->slt[3]->Testo()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QCOMPARE(w->slt[3]->Text(), QStringLiteral("123"));
+        QCOMPARE(msgs.boxes().size(), 1);
+    }
+
     // ---- deleting
 
     void elimina_data()

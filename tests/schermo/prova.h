@@ -69,6 +69,8 @@ public:
     // The database file of the program folder.
     QString archivioDb() const { return db(); }
     const Utente &utente() const { return *utente_; }
+    // The X server with its window manager.
+    Server &server() { return *server_; }
     // Clicks the point the observer gives for `cosa`, once it is shown.
     bool clicSu(const QString &cosa);
     // Clicks the menu bar's entry, then each entry of the menus it opens.

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <vector>
+#include <signal.h>
 // Xlib last: its macros (None, Bool, Status) would change what the Qt headers declare.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -52,6 +53,7 @@ bool attendi(const std::function<bool()> &condizione, int limiteMs)
 Server::~Server()
 {
     if (x_) XCloseDisplay(x_);
+    gestoreFermo(false);
     termina(wm_);
     termina(xvfb_);
 }
@@ -230,6 +232,20 @@ bool Server::foto(const QString &file) const
     return esegui(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) == 0;
 }
 
+QString Server::fuoco() const
+{
+    if (!connesso()) return QString();
+    Window w = 0;
+    int ritorno = 0;
+    XGetInputFocus(x_, &w, &ritorno);
+    return w == None || w == PointerRoot ? QString() : QString::number(w);
+}
+
+bool Server::gestoreFermo(bool fermo)
+{
+    return wm_.state() == QProcess::Running && ::kill(pid_t(wm_.processId()), fermo ? SIGSTOP : SIGCONT) == 0;
+}
+
 // ---- the program ---------------------------------------------------------------------------------
 
 bool Stato::aperta(const QString &titolo) const
@@ -344,6 +360,7 @@ bool Programma::punto(const QString &cosa, QPoint *p)
 Stato Programma::stato()
 {
     Stato s;
+    QString attiva;
     const QStringList parti = chiedi(QStringLiteral("stato")).split(QLatin1Char('\t'));
     for (const QString &x : parti) {
         const QString k = x.section(QLatin1Char('='), 0, 0), v = x.section(QLatin1Char('='), 1);
@@ -353,6 +370,16 @@ Stato Programma::stato()
         else if (k == QLatin1String("testo")) s.testo = v;
         else if (k == QLatin1String("cursore")) s.cursore = v.isEmpty() ? -1 : v.toInt();
         else if (k == QLatin1String("pronto")) s.pronto = v == QLatin1String("1");
+        else if (k == QLatin1String("attiva")) attiva = v;
+    }
+    // Where the server sends the keys, asked after the program has answered: a window
+    // manager that moves them meanwhile is seen.
+    s.tastiera = !attiva.isEmpty() && server_.fuoco() == attiva;
+    if (!s.tastiera) {
+        s.fuoco.clear();
+        s.testo.clear();
+        s.cursore = -1;
+        s.pronto = false;
     }
     return s;
 }

@@ -44,6 +44,15 @@ public:
     bool area(const QString &id, QRect *r) const;
     // The whole screen into `file` (PNG); false when it could not be taken.
     bool foto(const QString &file) const;
+    // The window the server gives the keys typed now to (its id as finestre() names it);
+    // "" when none is (the focus on no window, or on whatever window is under the pointer:
+    // how the server leaves it when the window that had it goes, until the window manager
+    // gives it to another one).
+    QString fuoco() const;
+    // The window manager stopped (true) or let go on (false): a window manager slow to
+    // answer, as on a busy machine, for as long as a test holds it. False when it is not
+    // running.
+    bool gestoreFermo(bool fermo);
 
 private:
     bool avviaUnaVolta(const QString &xvfb, const QString &openbox, QString *perche);
@@ -57,14 +66,24 @@ private:
     QTemporaryDir runtime_;   // the programs' own runtime folder (XDG_RUNTIME_DIR)
 };
 
-// The state the program's observer tells (see spia/qub2026spia.cpp).
+// The state the program's observer tells (see spia/qub2026spia.cpp), and where the server
+// sends the keys. The program asks the window manager to make a window active (the one
+// below a window that closes), and the toolkit counts it active as soon as that request
+// comes back to the program itself: a window manager slow to answer leaves the keys
+// elsewhere meanwhile (the server hands them to the window under the pointer, the main
+// window below the one shown, which takes none while it is up), however focused the
+// observer says its control is. So the focus, its text and a box that takes keys are told
+// only while the server gives the keys to the window the program has active: a test that
+// waits for a control's focus before it types types into it.
 struct Stato {
     QStringList finestre;   // the windows of the work area shown, by title
     QString modale;         // the class of the modal window up, "" none
-    QString fuoco;          // the control with the focus: class:name
-    QString testo;          // the text of the box with the focus
+    QString fuoco;          // the control the keys typed now go to: class:name; "" none
+    QString testo;          // the text of that control when it is a box
     int cursore = -1;       // its caret
-    bool pronto = false;    // the box up takes keys (the key guard's pause is over)
+    bool pronto = false;    // the box up takes keys (the key guard's pause is over, and
+                            // the server gives them to it)
+    bool tastiera = false;  // the server gives the keys to the window the program has active
     bool aperta(const QString &titolo) const;
 };
 

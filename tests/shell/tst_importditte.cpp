@@ -298,7 +298,7 @@ private slots:
     {
         QTest::addColumn<QString>("togli");
         QTest::addColumn<QString>("manca");
-        QTest::newRow("a column") << "ALTER TABLE Ditte DROP COLUMN telefono" << "la colonna telefono";
+        QTest::newRow("a column") << "ALTER TABLE Ditte DROP COLUMN telefono" << "la colonna telefono della tabella Ditte";
         QTest::newRow("the register") << "DROP TABLE Ditte" << "la tabella Ditte";
     }
     void previousRegisterShortOfWhatItReads()

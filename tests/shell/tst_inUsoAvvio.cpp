@@ -141,7 +141,7 @@ private slots:
         QTest::newRow("opening, Riprova") << QByteArray() << int(vbRetry);
         QTest::newRow("the tables read with it, Riprova") << QByteArray("SELECT * FROM Setup") << int(vbRetry);
         QTest::newRow("the user, Riprova") << QByteArray("SELECT RagSoc FROM Setup") << int(vbRetry);
-        QTest::newRow("the list of tables, Riprova") << QByteArray("SELECT m.name, p.name FROM sqlite_master AS m") << int(vbRetry);
+        QTest::newRow("the list of tables, Riprova") << QByteArray("SELECT m.name, p.name, p.type FROM sqlite_master AS m") << int(vbRetry);
         QTest::newRow("opening, Annulla") << QByteArray() << int(vbCancel);
         QTest::newRow("the user, Annulla") << QByteArray("SELECT RagSoc FROM Setup") << int(vbCancel);
     }

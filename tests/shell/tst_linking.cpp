@@ -8,6 +8,8 @@
 #include "slxLabel.h"
 #include "shellTest.h"
 #include "fixture.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "linking.h"
 #include "Connetti.h"
 #include "mainForm.h"
@@ -51,15 +53,28 @@ QString withoutSezImb(const QString &dir, const QString &name)
     return p;
 }
 // A database of the program in `dir` without the tables and columns of `senza` ("ModImb" a
-// table, "ModVfu.ragSoc" a column), each one named as the program tells it ("la tabella
-// ModImb", "la colonna ragSoc della tabella ModVfu") in `mancano`.
+// table, "ModVfu.ragSoc" a column; "SezRif.qtaProd:TEXT" a column another tool declared of
+// another type), each one named as the program tells it ("la tabella ModImb", "la colonna
+// ragSoc della tabella ModVfu", "la colonna qtaProd della tabella SezRif di tipo CURRENCY (nel
+// file è dichiarata TEXT)") in `mancano`.
 QString incompleto(const QString &dir, const QString &name, const QStringList &senza, QStringList *mancano)
 {
     const QString p = fixture::makeDb(dir, name);
-    Connection c;
-    if (!c.open(p, false) || !c.exec("PRAGMA foreign_keys = OFF")) qFatal("open");
     for (const QString &x : senza) {
-        const QString tabella = x.section('.', 0, 0), colonna = x.section('.', 1);
+        const QString tabella = x.section('.', 0, 0), colonna = x.section('.', 1).section(':', 0, 0), tipo = x.section(':', 1);
+        QString perche;
+        if (x.contains(':')) {
+            Connection c;
+            if (!c.open(p, true)) qFatal("open");
+            const QString era = c.scalar("SELECT type FROM pragma_table_info(?) WHERE name = ?", {Value(tabella), Value(colonna)}).toString();
+            c.close();
+            if (!altroStrumento::ritipaColonna(p, tabella, colonna, tipo, &perche)) qFatal("%s", qPrintable(perche));
+            if (mancano)
+                *mancano << QStringLiteral("la colonna %1 della tabella %2 di tipo %3 (nel file è dichiarata %4)").arg(colonna, tabella, era, tipo);
+            continue;
+        }
+        Connection c;
+        if (!c.open(p, false) || !c.exec("PRAGMA foreign_keys = OFF")) qFatal("open");
         const bool ok = colonna.isEmpty() ? c.exec("DROP TABLE " + tabella)
                                           : c.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabella, colonna));
         if (!ok) qFatal("drop %s", qPrintable(x));
@@ -69,13 +84,11 @@ QString incompleto(const QString &dir, const QString &name, const QStringList &s
     }
     return p;
 }
-// The box of a current year's file that lacks `mancano`.
+// The box of a current year's file that lacks `mancano`: the file is none of the program's,
+// then the one sentence of a file short of a part of the schema.
 QString testoIncompleto(const QString &path, const QStringList &mancano)
 {
-    QString elenco = mancano.last();
-    if (mancano.size() > 1) elenco = QStringList(mancano.mid(0, mancano.size() - 1)).join(", ") + " e " + elenco;
-    return QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026.\rNel file %1 %2 %3.")
-        .arg(QDir::toNativeSeparators(path), mancano.size() == 1 ? "manca" : "mancano", elenco);
+    return QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026.\r") + archivioIncompleto::frase(path, mancano);
 }
 // The rows of the files short of a part of the program's schema: a table each window of a
 // family reads, a column, two at once.
@@ -86,6 +99,14 @@ void righeIncomplete()
         QTest::newRow(t) << QStringList{QString::fromLatin1(t)};
     QTest::newRow("a column") << QStringList{"ModImb.qtaMod"};
     QTest::newRow("a table and a column") << QStringList{"ModRif", "ModVfu.ragSoc"};
+    // Columns another tool declared of another type: a quantity, a date, a Yes/No, an
+    // integer, a text.
+    QTest::newRow("a quantity declared TEXT") << QStringList{"SezRif.qtaProd:TEXT"};
+    QTest::newRow("a date declared REAL") << QStringList{"SezAnag.saDataComp:REAL"};
+    QTest::newRow("a Yes/No declared BOOLEAN") << QStringList{"SaAut.suRinnovo:BOOLEAN"};
+    QTest::newRow("an integer declared TEXT") << QStringList{"ModRif.tipoMod:TEXT"};
+    QTest::newRow("a text declared INTEGER") << QStringList{"Ditte.ragSoc:INTEGER"};
+    QTest::newRow("a column dropped and one retyped") << QStringList{"SezRif.qtaProd:VARCHAR(20)", "ModVfu.ragSoc"};
 }
 }
 
@@ -227,9 +248,10 @@ private slots:
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes()[0];
         // What it lacks, named.
-        QCOMPARE(b.text, QStringLiteral("Attenzione,\ril file selezionato non è un database QUB 2025.\rNel file %1 manca la tabella "
-                                        "Ditte.\rLe operazioni di importazione delle anagrafiche e delle dichiarazioni dell'anno "
-                                        "precedente verranno disabilitate.\r\rProcedo lo stesso?")
+        QCOMPARE(b.text, QStringLiteral("Attenzione,\ril file selezionato non è un database QUB 2025.\rIl file %1 non è un archivio "
+                                        "completo del programma: manca la tabella Ditte. Collegare un archivio completo (menu "
+                                        "\"Utilità\", \"Collega archivi\").\rLe operazioni di importazione delle anagrafiche e delle "
+                                        "dichiarazioni dell'anno precedente verranno disabilitate.\r\rProcedo lo stesso?")
                              .arg(QDir::toNativeSeparators(scelto)));
         QCOMPARE(b.style, vbYesNo + vbQuestion + vbDefaultButton2);
         QCOMPARE(b.title, QStringLiteral("Connessione database QUB"));
@@ -291,7 +313,7 @@ private slots:
         QTest::addColumn<int>("risposta");
         // Either file is read by the one judge of the schema: its tables and their columns,
         // in one statement.
-        const QByteArray colonne("SELECT m.name, p.name FROM sqlite_master AS m");
+        const QByteArray colonne("SELECT m.name, p.name, p.type FROM sqlite_master AS m");
         for (int risposta : {int(vbRetry), int(vbCancel)}) {
             const char *r = risposta == vbRetry ? ", Riprova" : ", Annulla";
             QTest::addRow("current, from the start%s", r) << 0 << QByteArray() << risposta;

@@ -11,6 +11,9 @@
 #include "comboCom.h"
 #include "shellTest.h"
 #include "fixture.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
+#include "errinfo.h"
 #include "registration.h"
 #include "Registra.h"
 #include "mainForm.h"
@@ -378,6 +381,60 @@ private slots:
         QCOMPARE(imports, 1);
         QCOMPARE(qub->Utente, QStringLiteral("VECCHIA SRL"));
         QVERIFY(mainForm::instance()->voce("sms", 0)->isEnabled());
+    }
+
+    // Last year's user proposed from a file whose user table lacks a column it copies
+    // (dropped by another tool) or holds one declared of another type: one box, titled
+    // "Archivio incompleto", names last year's file, the column and its table and the way
+    // on; nothing is proposed (every field empty, "Registra" off), and "Chiudi", clicked,
+    // closes without a question: no user is stored, never one without the column.
+    void previousYearShortOfAColumnProposesNothing_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("tipo");   // "": dropped; else declared so
+        QTest::addColumn<QString>("manca");
+        for (const char *c : {"codFisc", "ragSoc", "prvIstat", "comIstat", "via", "civico", "cap", "prefTel", "telefono", "email"})
+            QTest::addRow("%s dropped", c) << QString::fromLatin1(c) << QString()
+                                           << QStringLiteral("la colonna %1 della tabella Setup").arg(QLatin1String(c));
+        QTest::newRow("email declared INTEGER") << "email" << "INTEGER"
+                                                << "la colonna email della tabella Setup di tipo VARCHAR(60) (nel file è dichiarata INTEGER)";
+        QTest::newRow("comIstat declared TEXT") << "comIstat" << "TEXT"
+                                                << "la colonna comIstat della tabella Setup di tipo INTEGER (nel file è dichiarata TEXT)";
+    }
+    void previousYearShortOfAColumnProposesNothing()
+    {
+        QFETCH(QString, colonna);
+        QFETCH(QString, tipo);
+        QFETCH(QString, manca);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        withPreviousYear(dir);
+        const QString old = dir.filePath("Qub2025.db");
+        QString perche;
+        QVERIFY2(tipo.isEmpty() ? altroStrumento::togliColonna(old, "Setup", colonna, &perche)
+                                : altroStrumento::ritipaColonna(old, "Setup", colonna, tipo, &perche),
+                 qPrintable(perche));
+        bool aperta = false, vuota = true, spento = false, chiusa = false;
+        setModalRunner([&](QDialog *d) {
+            auto *r = qobject_cast<Registra *>(d);
+            if (!r) return 0;
+            aperta = true;
+            for (slxText *t : r->slt) vuota = vuota && t->Text().isEmpty();
+            vuota = vuota && r->cmbCom->Value() == 0;
+            spento = !r->slb[0]->isEnabled();
+            if (!mostra(r)) return 0;
+            QTest::mouseClick(r->slb[1], Qt::LeftButton);   // "Chiudi"
+            chiusa = QTest::qWaitFor([r] { return !r->isVisible(); }, 5000);
+            return 0;
+        });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(aperta);
+        QVERIFY(vuota);
+        QVERIFY(spento);
+        QVERIFY(chiusa);
+        QCOMPARE(archivioIncompleto::boxVisti(), QStringList{archivioIncompleto::box(old, {manca})});
+        QCOMPARE(db->qubCnn.scalar("SELECT count(*) FROM Setup").toLong(), 0);
+        QVERIFY(qub->Utente.isEmpty());
     }
 
     // Yes to the close question with the name missing: the name's own message, the

@@ -16,6 +16,8 @@
 #include "errinfo.h"
 #include "shellTest.h"
 #include "fixture.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
 #include "appMain.h"
 #include "mainForm.h"
 #include "Logo.h"
@@ -385,17 +387,34 @@ private slots:
     void databaseWithoutProgramTablesFallsBackToLinking_data()
     {
         QTest::addColumn<QStringList>("dropped");   // "T" a table, "T.c" a column
-        QTest::addColumn<QString>("manca");         // what the box names; "" none
+        QTest::addColumn<QStringList>("mancano");   // what the box names; none for another program's file
         for (const char *t : {"Setup", "Province", "Comuni", "SezImb", "ModImb", "ModVfu", "ModRif", "ModRaee", "ModInt"})
-            QTest::newRow(t) << QStringList{QString::fromLatin1(t)} << QStringLiteral("manca la tabella %1").arg(QLatin1String(t));
-        QTest::newRow("a column") << QStringList{"ModRaee.qtaMod"} << "manca la colonna qtaMod della tabella ModRaee";
-        QTest::newRow("two") << QStringList{"ModInt", "SezRif.qtaProd"} << "mancano la colonna qtaProd della tabella SezRif e la tabella ModInt";
-        QTest::newRow("another program's database") << QStringList{"*"} << QString();
+            QTest::newRow(t) << QStringList{QString::fromLatin1(t)} << QStringList{QStringLiteral("la tabella %1").arg(QLatin1String(t))};
+        QTest::newRow("a column") << QStringList{"ModRaee.qtaMod"} << QStringList{"la colonna qtaMod della tabella ModRaee"};
+        QTest::newRow("two") << QStringList{"ModInt", "SezRif.qtaProd"}
+                             << QStringList{"la colonna qtaProd della tabella SezRif", "la tabella ModInt"};
+        // A column another tool declared of another type (its migration), told as a column the
+        // file lacks: a quantity, a date, a Yes/No, an integer, a text.
+        const struct {
+            const char *colonna, *tipo, *era;
+        } ritipate[] = {{"SezRif.qtaProd", "TEXT", "CURRENCY"},     {"SezRif.qtaProd", "DECIMAL(18,4)", "CURRENCY"},
+                        {"SaAut.suDataScad", "TEXT", "DATETIME"},   {"SezAnag.saAnnulla", "BOOLEAN", "YESNO"},
+                        {"ModRif.umiMod", "VARCHAR(2)", "INTEGER"}, {"Ditte.ragSoc", "INTEGER", "VARCHAR(60)"},
+                        {"Setup.email", "", "VARCHAR(60)"}};
+        for (const auto &r : ritipate) {
+            const QString c = QString::fromLatin1(r.colonna), tipo = QString::fromLatin1(r.tipo);
+            QTest::addRow("%s declared %s", r.colonna, *r.tipo ? r.tipo : "without a type")
+                << QStringList{c + QLatin1Char(':') + tipo}
+                << QStringList{QStringLiteral("la colonna %1 della tabella %2 di tipo %3 (nel file è %4)")
+                                   .arg(c.section('.', 1), c.section('.', 0, 0), QString::fromLatin1(r.era),
+                                        tipo.isEmpty() ? QStringLiteral("senza tipo") : QStringLiteral("dichiarata ") + tipo)};
+        }
+        QTest::newRow("another program's database") << QStringList{"*"} << QStringList();
     }
     void databaseWithoutProgramTablesFallsBackToLinking()
     {
         QFETCH(QStringList, dropped);
-        QFETCH(QString, manca);
+        QFETCH(QStringList, mancano);
         QTemporaryDir dir;
         const QString path = fixture::makeDb(dir.path());
         {
@@ -408,9 +427,17 @@ private slots:
                 QVERIFY(c.exec("CREATE TABLE fatture (numero INTEGER PRIMARY KEY)"));
             }
             for (const QString &x : dropped)
-                QVERIFY(x.contains('.') ? c.exec(QString("ALTER TABLE %1 DROP COLUMN %2").arg(x.section('.', 0, 0), x.section('.', 1)))
-                                        : c.exec(QString("DROP TABLE %1").arg(x)));
+                if (!x.contains(':'))
+                    QVERIFY(x.contains('.') ? c.exec(QString("ALTER TABLE %1 DROP COLUMN %2").arg(x.section('.', 0, 0), x.section('.', 1)))
+                                            : c.exec(QString("DROP TABLE %1").arg(x)));
         }
+        for (const QString &x : dropped)
+            if (x.contains(':')) {
+                QString perche;
+                QVERIFY2(altroStrumento::ritipaColonna(path, x.section('.', 0, 0), x.section('.', 1).section(':', 0, 0), x.section(':', 1),
+                                                       &perche),
+                         qPrintable(perche));
+            }
         ScriptedMessages msgs;
         shelltest::writeIni(dir.path(), path);
         QStringList shown;
@@ -419,7 +446,7 @@ private slots:
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].title, QString("Connessione database QUB"));
         QString testo("Attenzione, il file selezionato non è un database QUB 2026.");
-        if (!manca.isEmpty()) testo += QStringLiteral("\rNel file %1 %2.").arg(QDir::toNativeSeparators(path), manca);
+        if (!mancano.isEmpty()) testo += QLatin1Char('\r') + archivioIncompleto::frase(path, mancano);
         QCOMPARE(msgs.boxes()[0].text, testo);
         QCOMPARE(shown, QStringList{"Collega archivi"});
         QVERIFY(!db->qubDbOpened());
@@ -468,7 +495,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before the start
         QTest::newRow("from the start") << QByteArray();
-        QTest::newRow("at the list of tables") << QByteArray("SELECT m.name, p.name FROM sqlite_master AS m");
+        QTest::newRow("at the list of tables") << QByteArray("SELECT m.name, p.name, p.type FROM sqlite_master AS m");
     }
     void databaseInUsoAllAvvio()
     {

@@ -360,8 +360,12 @@ class TestApriInUso : public QObject {
                 auto *t = ultima() ? ultima()->findChild<slxText *>(campo) : nullptr;
                 return t ? t->Text() : QStringLiteral("(nessun campo %1)").arg(campo);
             };
-            if (!digitato.isEmpty() && testoDigitato() != digitato.section(QLatin1Char('='), 1))
-                guasti << r + QStringLiteral("the code typed is not in its field as the box comes: ") + testoDigitato();
+            // What the field showed while the box was up.
+            QString alBoxDigitato;
+            for (const QString &x : alBox)
+                if (x.startsWith(campo + QLatin1Char('='))) alBoxDigitato = x.mid(campo.size() + 1);
+            if (!digitato.isEmpty() && alBoxDigitato != digitato.section(QLatin1Char('='), 1))
+                guasti << r + QStringLiteral("the code typed is not in its field as the box comes: ") + alBoxDigitato;
             QStringList primaDelBox = senzaDigitato(prima_);
             for (QString &riga : primaDelBox)
                 if (!scelto.isEmpty() && riga.startsWith(scelto))

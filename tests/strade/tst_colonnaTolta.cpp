@@ -1,7 +1,9 @@
 // A column a window reads, dropped by another program while the program runs (a table of
 // columns, one of each window that reads it: the RIF sheet's SezRif, SA1's SezAnag, SA-AUT's
-// SaAut, an RT module's ModRif, the register of firms' Ditte, and the sheets with code grids,
-// which write their rows by statements of their own: AUT's SezVfu, TRA's SezRaee, IMB's SezImb):
+// SaAut, an RT module's ModRif, an MG module's rows in RecRif, the register of firms' Ditte,
+// the registration's Setup, the list of exports' expTab, and the sheets with code grids,
+// which write their rows by statements of their own: AUT's SezVfu, TRA's and CR's SezRaee
+// (CR's on a category without a sheet yet), IMB's SezImb):
 // - before the window opens: the window opened as the user opens it says so in one box,
 //   titled "Archivio incompleto", naming the file, the column and its table and the way on,
 //   and does not open; opened again, the same;
@@ -16,6 +18,8 @@
 #include "errinfo.h"
 #include "mainForm.h"
 #include "slxForm.h"
+#include "altroStrumento.h"
+#include "archivioIncompleto.h"
 
 using namespace strade;
 
@@ -24,12 +28,22 @@ class TestColonnaTolta : public QObject {
     QTemporaryDir dir;
     QList<Famiglia> famiglie;
 
-    Famiglia *famiglia(const QString &finestra) { return famigliaDi(famiglie, finestra); }
-    // Another program drops the column.
+    // The family of a window; the list of exports is the register's family's, which opens it
+    // though its sweeps walk no list.
+    Famiglia *famiglia(const QString &finestra)
+    {
+        if (Famiglia *f = famigliaDi(famiglie, finestra)) return f;
+        return finestra == QLatin1String("esportazioni") ? famigliaDi(famiglie, QStringLiteral("SA1")) : nullptr;
+    }
+    // Another program drops the column, or declares it of another type ("qtaProd:TEXT").
     static bool togli(const QString &db, const QString &tabella, const QString &colonna)
     {
-        Connection altro;
-        return altro.open(db, false) && altro.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabella, colonna));
+        QString perche;
+        const bool ok = colonna.contains(QLatin1Char(':'))
+                            ? altroStrumento::ritipaColonna(db, tabella, colonna.section(':', 0, 0), colonna.section(':', 1), &perche)
+                            : altroStrumento::togliColonna(db, tabella, colonna, &perche);
+        if (!ok) qWarning("%s", qPrintable(perche));
+        return ok;
     }
 
 private slots:
@@ -48,20 +62,49 @@ private slots:
         QTest::addColumn<QString>("tabella");
         QTest::addColumn<QString>("colonna");
         QTest::addColumn<bool>("aperta");   // dropped while the window is open
+        QTest::addColumn<QString>("campo");  // the column of the field typed over then
+        QTest::addColumn<QString>("prima");  // what another tool did first
+        // A window whose column is no field of its own (an option, a grid's column, a list)
+        // is tried before it opens alone.
+        enum Quando { Prima = 1, Aperta = 2, Entrambe = 3 };
+        // `campo`: the field typed over while the window is open, when the column is none of
+        // its fields (the MG module's operations, in rows of a table of their own). `prima`:
+        // what the other tool did before (the CR sheets deleted: the window opens on a
+        // category without a sheet).
         const struct {
             const char *finestra, *tabella, *colonna;
-        } righe[] = {{"RIF", "SezRif", "qtaTras"},
-                     {"SA1", "SezAnag", "slVia"},
-                     {"SA-AUT", "SaAut", "suEstremi"},
-                     {"RT", "ModRif", "ragSoc"},
-                     {"ditte", "Ditte", "prefTel"},
-                     {"AUT", "SezVfu", "qtaTerzi"},
-                     {"TRA", "SezRaee", "srQta"},
-                     {"IMB", "SezImb", "qtaTerzi"}};
+            Quando quando;
+            const char *campo = nullptr;
+            const char *prima = nullptr;
+        } righe[] = {{"RIF", "SezRif", "qtaTras", Entrambe},
+                     {"SA1", "SezAnag", "slVia", Entrambe},
+                     {"SA-AUT", "SaAut", "suEstremi", Entrambe},
+                     {"RT", "ModRif", "ragSoc", Entrambe},
+                     {"MG", "RecRif", "Posizione", Entrambe, "qtaMod"},
+                     {"ditte", "Ditte", "prefTel", Entrambe},
+                     {"registrazione", "Setup", "email", Entrambe},
+                     {"esportazioni", "expTab", "expDic", Prima},
+                     {"AUT", "SezVfu", "qtaTerzi", Entrambe},
+                     {"TRA", "SezRaee", "srQta", Entrambe},
+                     {"CR", "SezRaee", "srUL", Prima, nullptr, "DELETE FROM SezRaee WHERE srTipo = 2"},
+                     {"CR", "SezRaee", "qtaGiac", Entrambe},
+                     {"IMB", "SezImb", "qtaTerzi", Entrambe},
+                     // Declared of another type by another tool (a quantity, a date, a Yes/No):
+                     // the window does not open, never storing the text typed.
+                     {"RIF", "SezRif", "qtaProd:TEXT", Prima},
+                     {"SA1", "SezAnag", "saDataComp:TEXT", Prima},
+                     {"SA-AUT", "SaAut", "suRinnovo:BOOLEAN", Prima},
+                     {"TRA", "SezRaee", "srQta:VARCHAR(20)", Prima},
+                     // Declared of another type while the window is open: its save refuses.
+                     {"RIF", "SezRif", "qtaTras:TEXT", Aperta, "qtaTras"},
+                     {"RT", "ModRif", "qtaMod:TEXT", Aperta, "qtaMod"}};
         for (const auto &r : righe)
             for (const bool aperta : {false, true})
-                QTest::addRow("%s, %s.%s, %s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla")
-                    << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta;
+                if (r.quando & (aperta ? Aperta : Prima))
+                    QTest::addRow("%s, %s.%s, %s%s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla",
+                                  r.prima ? ", senza scheda" : "")
+                        << QString::fromLatin1(r.finestra) << QString::fromLatin1(r.tabella) << QString::fromLatin1(r.colonna) << aperta
+                        << QString::fromLatin1(r.campo ? r.campo : r.colonna) << QString::fromLatin1(r.prima);
     }
     void colonnaTolta()
     {
@@ -69,14 +112,30 @@ private slots:
         QFETCH(QString, tabella);
         QFETCH(QString, colonna);
         QFETCH(bool, aperta);
+        QFETCH(QString, campo);
+        QFETCH(QString, prima);
         Famiglia *fam = famiglia(finestra);
         QVERIFY(fam);
         const Programma &p = fam->programma;
         const Finestra f = fam->finestra(finestra);
         QVERIFY(nuovoCaso(p));
-        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca la colonna %2 della tabella %3. "
-                                             "Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").")
-                                  .arg(QDir::toNativeSeparators(p.db), colonna, tabella);
+        if (!prima.isEmpty()) {
+            QString perche;
+            QVERIFY2(altroStrumento::esegui(p.db, prima, &perche), qPrintable(perche));
+        }
+        // A column declared of another type is named with the type the program writes and
+        // the one declared.
+        QString manca = QStringLiteral("la colonna %1 della tabella %2").arg(colonna.section(':', 0, 0), tabella);
+        if (colonna.contains(QLatin1Char(':'))) {
+            Connection cn;
+            QVERIFY(cn.open(p.db, true));
+            const QString era = cn.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                                          {Value(tabella), Value(colonna.section(':', 0, 0))})
+                                    .toString();
+            QVERIFY(!era.isEmpty());
+            manca += QStringLiteral(" di tipo %1 (nel file è dichiarata %2)").arg(era, colonna.section(':', 1));
+        }
+        const QString unBoxAtteso = archivioIncompleto::box(p.db, {manca});
         // Every box the window shows, answered as the user would (its save's own questions
         // "Sì"), noted.
         ScriptedMessages sm;
@@ -90,7 +149,7 @@ private slots:
         const auto unBox = [&] {
             const QStringList visti = box;
             box.clear();
-            QVERIFY2(visti == QStringList{titoloArchivioIncompleto() + QStringLiteral(": ") + testo}, qPrintable(visti.join(" | ")));
+            QVERIFY2(visti == QStringList{unBoxAtteso}, qPrintable(visti.join(" | ")));
         };
 
         if (!aperta) {
@@ -114,8 +173,8 @@ private slots:
             // The field of the column, found by the window's census.
             Controllo c;
             for (const Controllo &x : censisci(w, f.escludi, f.colonna))
-                if (x.scrittura.nome.compare(colonna, Qt::CaseInsensitive) == 0) c = x;
-            QVERIFY2(c.w, qPrintable(colonna));
+                if (x.scrittura.nome.compare(campo, Qt::CaseInsensitive) == 0) c = x;
+            QVERIFY2(c.w, qPrintable(campo));
             box.clear();
             QVERIFY(togli(p.db, tabella, colonna));
             const Fotografia prima = fotografa(p.db);

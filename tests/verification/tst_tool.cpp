@@ -95,7 +95,7 @@ private slots:
         QTest::newRow("one clean declaration") << QStringList{"verify", "--db", "@ERRORE@", "--id", "1"} << 0 << "";
         QTest::newRow("the exported one by id") << QStringList{"verify", "--db", "@ERRORE@", "--id", "@ESPORTATA@"} << 1 << "";
         QTest::newRow("a table missing") << QStringList{"verify", "--db", "@GUASTO@"} << 2
-                                         << "non ha la struttura di QUB 2026: manca la tabella SezRic";
+                                         << "non è un archivio completo del programma: manca la tabella SezRic.";
         QTest::newRow("missing database") << QStringList{"verify", "--db", "@DIR@/nessuno.db"} << 2 << "non esiste";
         QTest::newRow("unknown id") << QStringList{"verify", "--db", "@PULITO@", "--id", "999"} << 2 << "dichiarazione 999 inesistente";
         QTest::newRow("--id and --all") << QStringList{"verify", "--db", "@PULITO@", "--id", "1", "--all"} << 2 << "--id e --all";
@@ -155,7 +155,9 @@ private slots:
         const Uscita u = inProcesso({"verify", "--db", db});
         QCOMPARE(u.rc, 2);
         QVERIFY(u.out.isEmpty());
-        const QString atteso = QStringLiteral("qubtool: il database %1 non ha la struttura di QUB 2026: manca la tabella %2\n").arg(db, tabella);
+        const QString atteso = QStringLiteral("qubtool: il file %1 non è un archivio completo del programma: manca la tabella %2. Collegare "
+                                              "un archivio completo (menu \"Utilità\", \"Collega archivi\").\n")
+                                   .arg(db, tabella);
         QVERIFY2(u.err.startsWith(atteso), qPrintable(u.err));
         QFile::remove(db);
     }

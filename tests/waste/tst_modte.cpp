@@ -272,25 +272,26 @@ private slots:
         QCOMPARE(sm.boxes().size(), 1);
     }
 
-    // Enter on another module of the list, asked first, the new carrier typed without its
-    // name: "Annulla" keeps everything as the user left it, the focus given back to the code,
-    // the last field used; "Sì" saves, which the missing name refuses, once, the focus in the
-    // name. Either way the mark goes back on the module shown and the focus stays where the
-    // question or the refusal gives it, no further: the Enter is the list's own, not also the
-    // window's move on to the next control (which would leave the empty name and refuse it a
-    // second time).
+    // Enter on another module of the list, the new carrier's code typed and taken, its name
+    // typed: asked first. "Annulla" keeps everything as the user left it, the focus given back
+    // to the code, the last field used, no further: the Enter is the list's own, not also the
+    // window's move on to the next control. "Sì" stores the new carrier, then shows the one
+    // chosen. With nothing typed but the code (the register has no firm for it: the name
+    // empty), nothing is asked: nothing there is the user's to save, and the one chosen shows.
     void invioSullaListaFermato_data()
     {
+        QTest::addColumn<bool>("nome");
         QTest::addColumn<int>("risposta");
         QTest::addColumn<QStringList>("boxes");
-        QTest::addColumn<QString>("campo");   // the field with the focus then
+        QTest::addColumn<QString>("campo");   // the field with the focus then, after "Annulla"
         const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
-        QTest::newRow("Annulla") << int(vbCancel) << QStringList{domanda} << "sltCodFisc";
-        QTest::newRow("Sì, the name missing")
-            << int(vbYes) << QStringList{domanda, QStringLiteral("Attenzione, campo nome o ragione sociale richiesto.")} << "sltNome";
+        QTest::newRow("Annulla") << true << int(vbCancel) << QStringList{domanda} << "sltCodFisc";
+        QTest::newRow("Sì") << true << int(vbYes) << QStringList{domanda} << QString();
+        QTest::newRow("the code alone") << false << 0 << QStringList() << QString();
     }
     void invioSullaListaFermato()
     {
+        QFETCH(bool, nome);
         QFETCH(int, risposta);
         QFETCH(QStringList, boxes);
         QFETCH(QString, campo);
@@ -300,22 +301,33 @@ private slots:
         ScriptedMessages sm;
         auto *w = apri<TE_SP>();
         mostra(w);
-        // The code of a new carrier, then back up to the list above it.
+        // The code of a new carrier taken (its name then typed, taken on the way back up),
+        // then back up to the list above it.
         vai(w->cp->sltCodFisc);
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(cfAcme));
+        tasto(Qt::Key_Tab);
+        QVERIFY(w->cp->sltNome->Testo()->hasFocus());
+        if (nome) QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ACME SRL"));
+        tasto(Qt::Key_Backtab, Qt::ShiftModifier);
         tasto(Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(w->lv->hasFocus());
         QCOMPARE(sm.boxes().size(), 0);
         tasto(Qt::Key_Up);
         QCOMPARE(w->lv->currentItem(), w->elementoDi(b));
-        sm.answer(risposta);
+        if (risposta) sm.answer(risposta);
         tasto(Qt::Key_Return);
         QCOMPARE(messaggi(), boxes);
+        if (risposta != vbCancel) {
+            QCOMPARE(w->idModulo(), b);
+            QCOMPARE(moduli(), risposta == vbYes ? 2 : 1);
+            return;
+        }
         QWidget *f = QApplication::focusWidget();
         QCOMPARE(f && f->parentWidget() ? f->parentWidget()->objectName() : QString(), campo);
         QCOMPARE(w->idModulo(), 0);
         QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
         QCOMPARE(w->cp->sltCodFisc->Text(), QString::fromLatin1(cfAcme));
+        QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("ACME SRL"));
         QCOMPARE(moduli(), 1);
     }
 

@@ -37,7 +37,10 @@
 //                               focus (its class and name); "testo=" the text of the box
 //                               with the focus and "cursore=" its caret; "pronto=" 1 when
 //                               the box up takes keys (its default button marked: the key
-//                               guard marks it once a key pressed would answer the box).
+//                               guard marks it once a key pressed would answer the box);
+//                               "attiva=" the window the program has active (its id on the
+//                               server, "" none): whether the server gives it the keys is
+//                               for the test to ask the server.
 //   principale                  "principale X Y L A F": the main window's area as the
 //                               program has it (where it draws, on the screen's
 //                               coordinates, and its size) and F 1 when a window of the
@@ -300,6 +303,7 @@ QString stato()
         }
     }
     QWidget *modale = QApplication::activeModalWidget();
+    const QWidget *attiva = QApplication::activeWindow();
     bool pronto = false;
     if (auto *box = qobject_cast<QMessageBox *>(modale); box && box->isVisible())
         for (QAbstractButton *b : box->buttons())
@@ -307,7 +311,8 @@ QString stato()
     return QStringList{QStringLiteral("stato"), QStringLiteral("finestre=") + titoli.join(QLatin1Char('|')),
                        QStringLiteral("modale=") + (modale ? QString::fromLatin1(modale->metaObject()->className()) : QString()),
                        QStringLiteral("fuoco=") + fuoco, QStringLiteral("testo=") + testo, QStringLiteral("cursore=") + cursore,
-                       QStringLiteral("pronto=") + (pronto ? QStringLiteral("1") : QStringLiteral("0"))}
+                       QStringLiteral("pronto=") + (pronto ? QStringLiteral("1") : QStringLiteral("0")),
+                       QStringLiteral("attiva=") + (attiva && attiva->internalWinId() ? QString::number(attiva->internalWinId()) : QString())}
         .join(QLatin1Char('\t'));
 }
 
