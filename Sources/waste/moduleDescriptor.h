@@ -109,9 +109,6 @@ struct OpzioniControparte {
     // Carriers: after a pick from the firms register the focus goes to the quantity
     // (false: to the name).
     bool carrierFuocoQuantita = false;
-    // Carriers: a carrier just added keeps its code field open, so that another code
-    // typed there is looked up as on "[Nuovo]" (false: the code closes with the save).
-    bool codiceApertoDopoInserimento = false;
     // With a treatment type (RegolaEstero::TipoTrattamento) the Reg. (CE) code is
     // offered too, the type on the line below (false: the type takes its place).
     bool regCEConTrattamento = false;

@@ -1,10 +1,10 @@
 #pragma once
-// One event of the model (modello.h) run on a state: the boxes it shows, answered as the
+// One event of the model (modelloBlocco.h) run on a state: the boxes it shows, answered as the
 // step's answers say, and what each leaves shown and stored. For the model's own sources
 // (modello.cpp, modelloSA1.cpp).
-#include "modello.h"
+#include "modelloBlocco.h"
 
-namespace modello {
+namespace previsto {
 
 // One event run on the state: the boxes it shows, answered as the step's answers say.
 class Corsa {
@@ -504,4 +504,4 @@ public:
 };
 
 
-} // namespace modello
+} // namespace previsto

@@ -49,7 +49,7 @@
 #include "wasteModules.h"
 #include "../sonde/occupante.h"
 
-namespace modello {
+namespace previsto {
 
 namespace {
 
@@ -216,7 +216,7 @@ QString Sequenza::riga() const
 std::optional<Sequenza> Sequenza::daRiga(const QString &riga)
 {
     const QStringList p = riga.trimmed().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (p.size() < 2 || !modello::famiglia(p.at(0)) || !inizi().contains(p.at(1))) return std::nullopt;
+    if (p.size() < 2 || !previsto::famiglia(p.at(0)) || !inizi().contains(p.at(1))) return std::nullopt;
     Sequenza s;
     s.famiglia = p.at(0);
     s.inizio = p.at(1);
@@ -1162,7 +1162,7 @@ Stato statoIniziale(const Famiglia &f, const QString &inizio)
 
 std::optional<Sequenza> Programma::costruisci(const QString &famiglia, const QString &inizio, const QList<Evento> &eventi, quint32 seme)
 {
-    const Famiglia *f = modello::famiglia(famiglia);
+    const Famiglia *f = previsto::famiglia(famiglia);
     if (!f) return std::nullopt;
     const Modello m(*f);
     QRandomGenerator g(seme);
@@ -1182,7 +1182,7 @@ std::optional<Sequenza> Programma::costruisci(const QString &famiglia, const QSt
 
 QList<Evento> Programma::eventiPossibili(const QString &famiglia, const QString &inizio)
 {
-    const Famiglia *f = modello::famiglia(famiglia);
+    const Famiglia *f = previsto::famiglia(famiglia);
     QList<Evento> out;
     if (!f) return out;
     const Modello m(*f);
@@ -1194,7 +1194,7 @@ QList<Evento> Programma::eventiPossibili(const QString &famiglia, const QString 
 
 QString Programma::rispostePrimoBox(const QString &famiglia, const QString &inizio, const QList<Evento> &primi)
 {
-    const Famiglia *f = modello::famiglia(famiglia);
+    const Famiglia *f = previsto::famiglia(famiglia);
     if (!f) return QString();
     const Modello m(*f);
     Stato s = statoIniziale(*f, inizio);
@@ -1213,7 +1213,7 @@ Sequenza Programma::genera(const QString &famiglia, const QString &inizio, quint
     Sequenza seq;
     seq.famiglia = famiglia;
     seq.inizio = inizio;
-    const Famiglia *f = modello::famiglia(famiglia);
+    const Famiglia *f = previsto::famiglia(famiglia);
     if (!f) return seq;
     const Modello m(*f);
     QRandomGenerator g(seme);
@@ -1295,4 +1295,4 @@ Sequenza Programma::accorcia(const Sequenza &seq, int limite)
     return migliore;
 }
 
-} // namespace modello
+} // namespace previsto

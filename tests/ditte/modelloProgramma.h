@@ -1,5 +1,5 @@
 #pragma once
-// The model of the counterpart block (modello.h) played against the program: the program
+// The model of the counterpart block (modelloBlocco.h) played against the program: the program
 // started in this process over a fixture database with the sheets of every family, its main
 // window shown; a family's module window opened from its sheet as the user opens it, docked
 // below it; the events played with real keys and clicks, every box answered as the sequence
@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
-#include "modello.h"
+#include "modelloBlocco.h"
 
 class QDialog;
 class QWidget;
@@ -30,7 +30,7 @@ class slxText;
 class SezAnag;
 class comboKgt;
 
-namespace modello {
+namespace previsto {
 
 // One step: the event and the answers to its boxes.
 struct PassoSequenza {
@@ -161,4 +161,4 @@ private:
 slxText *campoQuantita(moduleFrame *w);
 comboKgt *unitaQuantita(moduleFrame *w);
 
-} // namespace modello
+} // namespace previsto

@@ -4,7 +4,7 @@
 #include <QSet>
 #include "sheetTest.h"
 
-namespace modello {
+namespace previsto {
 
 ProvaModello::ProvaModello(QStringList famiglie) : famiglie_(std::move(famiglie)) {}
 ProvaModello::~ProvaModello() = default;
@@ -191,4 +191,4 @@ QString ProvaModello::campione()
     return percorriTutte(tutte, QStringLiteral("campione"));
 }
 
-} // namespace modello
+} // namespace previsto

@@ -18,7 +18,7 @@
 #include <memory>
 #include "modelloProgramma.h"
 
-namespace modello {
+namespace previsto {
 
 class ProvaModello {
 public:
@@ -46,7 +46,7 @@ private:
     Programma p_;
 };
 
-} // namespace modello
+} // namespace previsto
 
 // In a test function: the outcome of one of the walks above ("salta:" skips the function,
 // anything else fails it).

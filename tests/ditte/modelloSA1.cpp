@@ -1,13 +1,13 @@
-// The model of SA1's fiscal code with the register of firms (modello.h): the code names the
+// The model of SA1's fiscal code with the register of firms (modelloBlocco.h): the code names the
 // declaration shown; another code typed there is a move to that code's declarations (a new
 // one filled from the register when it has none), asked about first when the declaration
 // was changed ("Attenzione dati cambiati, vuoi salvarli?"); the ways out give a code typed
 // back first and ask "Attenzione, anagrafica modificata, vuoi salvarla?" over the
 // declaration's own code; "Annulla" at any box gives the typed code back with its caret.
-#include "modello.h"
+#include "modelloBlocco.h"
 #include "modelloCorsa.h"
 
-namespace modello {
+namespace previsto {
 
 const QString domandaSA1Codice = QStringLiteral("Attenzione dati cambiati, vuoi salvarli?");
 const QString domandaSA1 = QStringLiteral("Attenzione, anagrafica modificata, vuoi salvarla?");
@@ -352,4 +352,4 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
     return k.finito();
 }
 
-} // namespace modello
+} // namespace previsto

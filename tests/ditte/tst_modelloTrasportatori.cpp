@@ -1,7 +1,7 @@
 // The carriers: RIF TE and the TE modules of the vehicle, RAEE and packaging sheets.
 //
 // The counterpart block judged by a model that predicts what the user should see
-// (modello.h, modelloProva.h): sequences of events (codes typed and left every way, the
+// (modelloBlocco.h, modelloProva.h): sequences of events (codes typed and left every way, the
 // register with a firm chosen or closed without one, the sides, "Privati", "Nuovo modulo"
 // clicked and by Alt+N, the navigator, the list of modules, Alt+V, Esc, "Chiudi", the close
 // box, the main window's close, a street, a name and a quantity typed, the file taken by
@@ -20,7 +20,7 @@
 
 class tst_modelloTrasportatori : public QObject {
     Q_OBJECT
-    modello::ProvaModello prova_{{QStringLiteral("TE"), QStringLiteral("TE-VEIC"), QStringLiteral("TE-RAEE"), QStringLiteral("TE-IMB")}};
+    previsto::ProvaModello prova_{{QStringLiteral("TE"), QStringLiteral("TE-VEIC"), QStringLiteral("TE-RAEE"), QStringLiteral("TE-IMB")}};
 
 private slots:
     void initTestCase() { QVERIFY(prova_.avvia()); }

@@ -1,8 +1,8 @@
-#include "modello.h"
+#include "modelloBlocco.h"
 #include "modelloCorsa.h"
 #include <QHash>
 
-namespace modello {
+namespace previsto {
 
 // ---- names ------------------------------------------------------------------------------------
 
@@ -719,4 +719,4 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     return k.finito();
 }
 
-} // namespace modello
+} // namespace previsto

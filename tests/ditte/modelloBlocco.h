@@ -40,7 +40,7 @@
 #include <functional>
 #include <optional>
 
-namespace modello {
+namespace previsto {
 
 enum class Lato { Italia, Estero, Privati };
 QString nomeLato(Lato l);
@@ -321,4 +321,4 @@ Stato statoSA1();
 extern const QString domandaSA1Codice;   // "Attenzione dati cambiati, vuoi salvarli?"
 extern const QString domandaSA1;         // "Attenzione, anagrafica modificata, vuoi salvarla?"
 
-} // namespace modello
+} // namespace previsto
