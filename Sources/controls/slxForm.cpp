@@ -215,10 +215,14 @@ bool slxForm::convalida(QWidget *control)
     }
     inValidate_ = true;
     fuocoAltrove_ = false;
+    fuocoPosato_ = false;
     const bool cancel = !esegui(control);
     inValidate_ = was;
     if (!cancel) return true;
-    if (std::exchange(fuocoAltrove_, false)) return false;
+    if (std::exchange(fuocoAltrove_, false)) {
+        fuocoPosato_ = true;
+        return false;
+    }
     if (guard && !guard->isVisible()) mostraPannelloDi(guard);
     if (guard && !guard->isAncestorOf(QApplication::focusWidget()) && guard != QApplication::focusWidget()) {
         if (auto *b = dynamic_cast<slxBindable *>(guard.data())) b->cancelFocusLoss();
@@ -1000,7 +1004,10 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
             const bool accolto = form->convalida(c);
             comandoPremuto = prima;
             if (!accolto) {
-                // Refused: the key asked for a command, the user is told why it did not act.
+                // Refused: the key asked for a command, the user is told why it did not act;
+                // a check that placed the focus itself (a road it stopped, what was typed
+                // put back as the user left it) has said why.
+                if (std::exchange(form->fuocoPosato_, false)) return;
                 if (campo) form->spiegaRifiuto(campo);
                 if (campo) form->selezionaRifiutato(campo);
                 return;

@@ -439,6 +439,7 @@ private:
     QPointer<QWidget> saveButton_;
     bool inValidate_ = false;
     bool fuocoAltrove_ = false;   // the refusing check placed the focus itself (fuocoAltrove)
+    bool fuocoPosato_ = false;    // the last convalida refused so: its caller leaves the focus as placed
     bool siRifiutato_ = false;    // see siRifiutato()
     bool closingFromCode_ = false;
     int nextReason_ = CloseBox;

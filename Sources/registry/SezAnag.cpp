@@ -697,7 +697,6 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
     if (it == slt.end()) return;
     const int i = int(it - slt.begin());
     slxText *t = *it;
-    const Value prima = t->oldValue();
     // What the user leaves in the code: what comes back when its road stops.
     const slxForm::Lasciato lasciato = i == 0 ? slxForm::comeLasciato(t) : slxForm::Lasciato{};
     bool cambiato = false;
@@ -723,31 +722,38 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
         // taken first ("Annulla" at the file in use: the code typed is not taken, the
         // declaration shown stays). The changes, and what is typed and not yet taken in,
         // are asked about first; Yes checks what is typed (a refused value stays
-        // refused), then saves.
+        // refused), then saves. While the file and the question are asked, the field shows
+        // the declaration's own code beside its own firm, the one "Sì" stores it under.
+        const QString codice = nullToStr(t->value()).trimmed().toUpper();
+        caricamento_ = true;
+        t->setValue(testoONull(codFisc_));
+        caricamento_ = false;
+        // The code typed back as the user left it, its caret where it was, not taken: the
+        // next exit asks again.
+        auto rimetti = [this, t, &lasciato] {
+            slxForm::rimettiComeLasciato(t, lasciato);
+            rw_->form()->fuocoAltrove();
+            recordWindow::fuocoSenzaControllo(t);
+        };
         const Strada strada;
         const slxForm::Uscita uscita =
             strada ? rw_->form()->primaDiSpostare(msgDatiCambiati) : slxForm::Uscita::Resta;
         if (uscita == slxForm::Uscita::Resta) {
             // The code typed is not taken. "Sì" refused by a field's check: the declaration
             // as it was, its own code shown, the code typed dropped, the focus on the field
-            // refused. Otherwise ("Annulla", the file in use): the code typed back as the
-            // user left it, its caret where it was, the next exit asking again.
-            const bool rifiutato = strada && rw_->form()->siRifiutato();
-            caricamento_ = true;
-            t->setValue(testoONull(codFisc_));
-            caricamento_ = false;
-            if (!rifiutato) {
-                slxForm::rimettiComeLasciato(t, lasciato);
-                rw_->form()->fuocoAltrove();
-                recordWindow::fuocoSenzaControllo(t);
-            }
+            // refused. Otherwise ("Annulla", the file in use): the code typed back.
+            if (!(strada && rw_->form()->siRifiutato())) rimetti();
             cancel = true;
             return;
         }
-        if (!passaA(nullToStr(t->value()).trimmed().toUpper(), 0, uscita == slxForm::Uscita::Scartata)) {
-            t->oldValue() = prima;
+        if (!passaA(codice, 0, uscita == slxForm::Uscita::Scartata)) {
+            rimetti();
             cancel = true;
+            return;
         }
+        caricamento_ = true;
+        t->setValue(testoONull(codFisc_));
+        caricamento_ = false;
         break;
     }
     case 10:

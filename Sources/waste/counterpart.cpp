@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace controparte {
@@ -253,6 +254,15 @@ void campiQuantita::azzera(bool soloEstero)
     }
 }
 
+bool campiQuantita::azzerati() const
+{
+    for (const Campo &c : campi) {
+        if (!nullToCur(c.slt->value()).isZero()) return false;
+        if (c.kgt && c.kgt->Value() != 1) return false;
+    }
+    return true;
+}
+
 void campiQuantita::abilita(bool on, bool soloEstero)
 {
     for (Campo &c : campi) {
@@ -393,11 +403,11 @@ bool counterpart::eventFilter(QObject *o, QEvent *e)
         // Into the options from a control of the window (the focus is not yet told as
         // changed: ultimoFuoco_ is the control it comes from).
         const auto reason = static_cast<QFocusEvent *>(e)->reason();
-        if (ultimoFuoco_ && !eOpzione(ultimoFuoco_)) {
-            lasciatoPerOpzioni_ = slxForm::bindableOwner(ultimoFuoco_, frame_);
-            // By a click: the control a question the choice asks gives the focus back to
-            // when it is cancelled.
-            lasciatoAlClic_ = reason == Qt::MouseFocusReason ? ultimoFuoco_.data() : nullptr;
+        if (ultimoFuoco_) {
+            if (!eOpzione(ultimoFuoco_)) lasciatoPerOpzioni_ = slxForm::bindableOwner(ultimoFuoco_, frame_);
+            // By a click: the control (a field, or another option) a question the choice asks
+            // gives the focus back to when it is cancelled.
+            lasciatoAlClic_ = reason == Qt::MouseFocusReason && ultimoFuoco_ != o ? ultimoFuoco_.data() : nullptr;
         }
     }
     return QObject::eventFilter(o, e);
@@ -1169,11 +1179,14 @@ void counterpart::esito(const controparte::Decisione &decisione, const Lasciato 
     case controparte::Digitato::Preso:
         break;
     }
-    // Back in the code field as the user left it, its caret where it was; the save refused:
-    // the focus stays on the field its check refused (slxForm keeps it there).
-    if (decisione.fuoco != controparte::Fuoco::Lasciato || !sltCodFisc->isVisible() || !sltCodFisc->isEnabled()) return;
+    // Back where the user was: in the code field as he left it, its caret where it was (the
+    // field he opened the register from); the save refused: the focus stays on the field its
+    // check refused (slxForm keeps it there).
+    if (decisione.fuoco != controparte::Fuoco::Lasciato) return;
+    QWidget *dove = fuocoDellaStrada_ ? fuocoDellaStrada_.data() : sltCodFisc;
+    if (!dove->isVisible() || !dove->isEnabled()) return;
     if (frame_->form()->validating()) frame_->form()->fuocoAltrove();
-    recordWindow::fuocoSenzaControllo(sltCodFisc);
+    recordWindow::fuocoSenzaControllo(dove);
 }
 
 counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza da, const Lasciato &lasciato)
@@ -1216,6 +1229,11 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
         if (!strada) return fine(controparte::Evento::Annullato);
     }
     bool scarta = decisione.porta == controparte::Porta::AltroModulo;
+    // Where the user was going (the field Tab or a click took the focus to): a save of the
+    // module's question puts the focus on the module's code; the road that goes on gives it
+    // back there.
+    const QPointer<QWidget> verso = QApplication::focusWidget();
+    bool salvata = false;
     if (decisione.domanda) {
         // The module's question, over the module as it stands. "No" drops its changes only
         // once the road goes: a box cancelled later leaves them where the user left them.
@@ -1227,8 +1245,13 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
         if (uscita == slxForm::Uscita::Resta)
             return fine(si && frame_->form()->siRifiutato() ? controparte::Evento::SiRifiutato : controparte::Evento::Annullato);
         scarta = uscita != slxForm::Uscita::Salvata;
+        salvata = uscita == slxForm::Uscita::Salvata;
     }
-    if (cercaCodiceFiscale(codice, decisione.porta, scarta, prima.cambiato)) return Preso::Si;
+    if (cercaCodiceFiscale(codice, decisione.porta, scarta, prima.cambiato)) {
+        if (salvata && verso && verso != QApplication::focusWidget() && verso->isVisible() && verso->isEnabled() && frame_->isAncestorOf(verso))
+            recordWindow::fuocoSenzaControllo(verso);
+        return Preso::Si;
+    }
     // The file could not be read, or a box of the road was cancelled: the module as it stood
     // (saved, when the question's "Sì" saved it), the code typed back.
     return fine(controparte::Evento::Annullato);
@@ -1286,16 +1309,21 @@ slxForm::Prima counterpart::primaDellUscita()
     // A code given back by the check of the field as the user went for the way out ("Nuovo
     // modulo" clicked) waits here for the way out's answer.
     if (codiceDigitato()) restituito_.reset();
+    primoPreso_.reset();
     const controparte::Decisione decisione = controparte::decidi(stato(), controparte::Evento::Uscita);
     auto chiedi = [](bool domanda) { return domanda ? slxForm::Prima::Chiedi : slxForm::Prima::Lascia; };
     if (decisione.digitato == controparte::Digitato::Restituito) restituisci();
     if (decisione.digitato != controparte::Digitato::Preso) return chiedi(decisione.domanda);
     // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
     const QStringList prima = dittaMostrata();
+    const Lasciato digitato = slxForm::comeLasciato(sltCodFisc);
     const bool preso = frame_->form()->esegui(sltCodFisc);
     // Another module shown for it (the one that holds the code) is one the way out leaves.
-    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima))
+    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima)) {
+        // Taken by the module shown: "Annulla" at the way out's question gives it back as typed.
+        if (frame_->idModulo() == 0 && moduloConCodice()) primoPreso_ = digitato;
         return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
+    }
     // Refused, or the firm the code brought is on screen: the user sees it before anything
     // is asked about it, the focus on the code.
     if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
@@ -1307,6 +1335,17 @@ slxForm::Prima counterpart::primaDellUscita()
 
 void counterpart::restaDopoUscita(bool annullato)
 {
+    if (const std::optional<Lasciato> primo = std::exchange(primoPreso_, std::nullopt); primo && annullato && frame_->idModulo() == 0) {
+        // "Annulla": the module's first code, taken in by the way out, is typed again and not
+        // taken, as the user left it (its firm came from no register: nothing else moved).
+        codFiscMostrato.clear();
+        cambiAlCodice_ = -1;
+        const bool caricava = caricamento_;
+        caricamento_ = true;
+        sltCodFisc->mostraComeDigitato(primo->testo, primo->inizio, primo->lunghezza);
+        sltCodFisc->segnaDellUtente();
+        caricamento_ = caricava;
+    }
     if (!restituito_) return;
     const Lasciato testo = *std::exchange(restituito_, std::nullopt);
     // "Sì" whose save the module's checks refused: the module as the box showed it, its own
@@ -1390,7 +1429,7 @@ bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta p
                 dittaTrovata = trovataPrima;
                 lascia();
                 nav->setValue(trovato);
-                frame_->mostraCorrente(true);
+                frame_->mostraCorrente(false);
                 return true;
             }
             rs.MoveLast();
@@ -1503,19 +1542,22 @@ void counterpart::primoCodice(const QString &codice, bool cambiato)
     frame_->setCaricamento(true);
     sltCodFisc->setValue(Value(codice));
     // The register's firm whole; none: the name and the place the user typed stay, what the
-    // window filled goes.
-    dittaDelCodice(dittaTrovata);
+    // window filled goes. The firm whole takes the place of what the user typed of a firm:
+    // what is left of his changes is what he typed of the family's own values.
+    if (dittaDelCodice(dittaTrovata) && cambiato) cambiato = valoriDellaFamiglia && valoriDellaFamiglia();
     statoDelCodice(cambiato);
 }
 
-void counterpart::dittaDelCodice(bool tutto)
+bool counterpart::dittaDelCodice(bool tutto)
 {
     // A carrier's code of another length is none of a firm: looked up nowhere, never offered
     // to the register, and the name shown stays.
     const int n = int(codFiscMostrato.size());
-    if (!descrittore().controparte.soloCodiceENome || n == 11 || n == 16) mostraDitta(dittaTrovata, tutto);
+    const bool ditta = !descrittore().controparte.soloCodiceENome || n == 11 || n == 16;
+    if (ditta) mostraDitta(dittaTrovata, tutto);
     else dittaTrovata = true;
     comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
+    return ditta && tutto;
 }
 
 void counterpart::statoDelCodice(bool cambiato)
@@ -1552,24 +1594,28 @@ void counterpart::apriDitte()
     // firm).
     const controparte::Decisione aperto = controparte::decidi(stato(), controparte::Evento::Registro);
     if (aperto.digitato == controparte::Digitato::Restituito) rimettiCodice();
-    // Nothing chosen: as "Annulla" leaves it.
-    auto comePrima = [this, comeLasciato, &aperto] {
-        if (aperto.digitato == controparte::Digitato::Restituito) esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
-        else if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
-            rimettiDigitato(comeLasciato);
-            recordWindow::fuocoSenzaControllo(sltCodFisc);
-        }
-    };
-    // The list and the firm chosen there, one road.
+    // Where the user was when he opened the register: where "Annulla" at a box of its road
+    // gives the focus back.
+    const QPointer<QWidget> dove = QApplication::focusWidget();
+    const auto fuocoDellaStrada = qScopeGuard([this, prima = fuocoDellaStrada_] { fuocoDellaStrada_ = prima; });
+    fuocoDellaStrada_ = dove && frame_->isAncestorOf(dove) ? dove.data() : nullptr;
+    // The list and the firm chosen there, one road. "Annulla" at the file in use: everything
+    // as it stood, the focus where the user was.
     const Strada strada;
     if (!strada) {
-        comePrima();
+        esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
         return;
     }
     const bool scelta = modal->showDitte(strToNull(prima.trimmed()));
     const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
     if (codice.isEmpty()) {
-        comePrima();
+        // Nothing chosen: what the field showed back, as the user left it, the focus there.
+        fuocoDellaStrada_ = nullptr;
+        if (aperto.digitato == controparte::Digitato::Restituito) esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
+        else if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
+            rimettiDigitato(comeLasciato);
+            recordWindow::fuocoSenzaControllo(sltCodFisc);
+        }
         return;
     }
     // The firm chosen is a code typed there: its own module's firm shown as the register

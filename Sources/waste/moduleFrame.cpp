@@ -130,9 +130,24 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
     if (nav) {
         disconnect(nav, &hNav::RequestMove, rw_, nullptr);
         connect(nav, &hNav::RequestMove, this, [this](int &b, bool &cancel) {
+            richiestaSpostamento_ = true;
             sposta(b);
             cancel = true;
         });
+        // A button of the navigator is a way out that reads the file: the form's first step
+        // comes before it (a code typed over the module's own given back), so that "File in
+        // uso" stands over the module's own code as the question does; what it changed is put
+        // back when the road stops before the question.
+        for (size_t i = 0; i < nav->tbn.size(); ++i) {
+            tbButton *b = nav->tbn[i];
+            disconnect(b, &tbButton::Click, nav, nullptr);
+            connect(b, &tbButton::Click, this, [this, i] {
+                if (!primaDellaStrada()) return;
+                richiestaSpostamento_ = false;
+                nav->press(int(i));
+                if (!richiestaSpostamento_) restaDopoStrada();
+            });
+        }
     }
 }
 

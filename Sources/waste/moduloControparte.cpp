@@ -21,6 +21,7 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
     if (finestra->nav) finestra->nav->setParent(cp->pannelloSoggetto);
     // Leaving the foreign side clears its quantities, never the module's own.
     cp->azzeraEstero = [this] { qta.azzera(true); };
+    cp->valoriDellaFamiglia = [this] { return !qta.azzerati(); };
     finestra->form()->validate = [this](QWidget *c, bool &cancel) {
         // An option of a side or a subject left: what was typed before it took the focus is
         // checked now, by the side chosen.
