@@ -1,6 +1,7 @@
 #include "modelloBlocco.h"
 #include "modelloCorsa.h"
 #include <QHash>
+#include <QRegularExpression>
 
 namespace previsto {
 
@@ -30,9 +31,18 @@ QString Ditta::testo() const
     return QStringList{nome, QString::number(comune), via, civico, cap}.join(QLatin1Char('|'));
 }
 
+QString testoQuantita(int millesimi, int unita)
+{
+    QString t = QString::number(millesimi / 1000);
+    if (const int resto = millesimi % 1000) t += QLatin1Char(',') + QStringLiteral("%1").arg(resto, 3, 10, QLatin1Char('0')).remove(QRegularExpression(QStringLiteral("0+$")));
+    return t + (unita == 2 ? QStringLiteral(" t") : QStringLiteral(" Kg"));
+}
+
 QString Riga::testo() const
 {
-    return QStringLiteral("%1|%2|%3|%4").arg(cf, ditta.testo(), nomeLato(lato)).arg(qta);
+    QString t = QStringLiteral("%1|%2|%3|%4").arg(cf, ditta.testo(), nomeLato(lato), testoQuantita(qta, umi));
+    if (paese) t += QStringLiteral("|paese %1").arg(paese);
+    return t;
 }
 
 QString Cursore::testo() const
@@ -77,6 +87,7 @@ Famiglia trasportatore(const char *nome, const char *voce, const char *bottone, 
 {
     Famiglia f = controparte(nome, voce, bottone);
     f.trasportatore = true;
+    f.perNome = quantita;
     f.lati = false;
     f.quantita = quantita;
     f.quantitaRichiesta = richiesta;
@@ -199,8 +210,8 @@ QMap<QString, Ditta> registroIniziale()
 QList<Riga> righeIniziali(const Famiglia &f)
 {
     Riga v{0, codice('V'), Ditta{QStringLiteral("VERDI RECUPERI SRL"), 58091, QStringLiteral("VIA APPIA"), QStringLiteral("3"), QStringLiteral("00118")},
-           Lato::Italia, 5, QString()};
-    Riga b{1, codice('B'), registroIniziale().value(codice('B')), Lato::Italia, 5, QString()};
+           Lato::Italia, 5000, 1, 0, QString()};
+    Riga b{1, codice('B'), registroIniziale().value(codice('B')), Lato::Italia, 5000, 1, 0, QString()};
     if (f.trasportatore) {
         v.ditta = Ditta{v.ditta.nome, 0, {}, {}, {}};
         b.ditta = Ditta{b.ditta.nome, 0, {}, {}, {}};
@@ -284,6 +295,7 @@ const NomeEvento nomiEventi[] = {
     {Ev::Nome, "nome", false},                  {Ev::Quantita, "quantita", false},
     {Ev::Occupa, "fileOccupato", false},        {Ev::Riapri, "riapri", false},
     {Ev::Indietro, "ShiftTab", false},          {Ev::Cognome, "cognome", false},
+    {Ev::Unita, "unita", false},
 };
 } // namespace
 
@@ -347,6 +359,7 @@ Stato statoDiPartenza(const Famiglia &f)
     s.ditta = s.base = b.ditta;
     s.lato = s.baseLato = b.lato;
     s.qta = s.baseQta = b.qta;
+    s.umi = s.baseUmi = b.umi;
     s.fuoco = Campo::Nome;
     return s;
 }
@@ -397,6 +410,9 @@ bool Modello::puo(const Stato &s, const Evento &e) const
         return !privato;
     case Ev::Quantita:
         return f_.quantita;
+    case Ev::Unita:
+        // The unit box, reached from the quantity or where the quantity's Tab left the focus.
+        return f_.quantita && (s.fuoco == Campo::Quantita || s.fuoco == Campo::Unita);
     case Ev::Occupa:
         return !s.occupato;
     case Ev::Riapri:
@@ -412,7 +428,13 @@ bool Modello::puo(const Stato &s, const Evento &e) const
 std::optional<bool> Modello::salvaAcceso(const Stato &s) const
 {
     if (s.digitato) return std::nullopt;
-    return s.cambiato();
+    return salvabile(s);
+}
+
+bool Modello::salvabile(const Stato &s) const
+{
+    // A carrier's "[Nuovo]" that its code made can be saved as it stands, by the save's key.
+    return s.cambiato() || (f_.trasportatore && s.riga < 0 && !s.proprio.isEmpty());
 }
 
 bool Modello::nuovoAcceso(const Stato &s) const { return s.riga >= 0; }
@@ -607,25 +629,31 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         const Stato prima = s;
         // A greyed command's key does nothing; the save key takes in what is being typed, the
         // field with the focus checked.
-        if (!s.digitato && !s.cambiato()) break;
+        if (!s.digitato && !salvabile(s)) break;
         if (!s.digitato && !k.lascia(Campo::Altro)) break;
         if (s.digitato) {
             if (!s.proprio.isEmpty() || k.italianoOTrasportatore()) {
                 const auto r = k.prendi(s.campo);
                 if (r == Corsa::Codice::NonPreso) {
-                    s.fuoco = prima.fuoco;
+                    // "Annulla" on the road of the code typed: back in its field, as typed.
+                    s.fuoco = Campo::Codice;
                     break;
                 }
                 if (r == Corsa::Codice::Rifiutato) break;
+                // The code's road went on: the field shows the module's own code now, where
+                // the user is (its caret not told).
+                s.cursore.reset();
                 if (r == Corsa::Codice::Mostrato) {
-                    s.fuoco = prima.fuoco;
+                    // The module holding the code shown (its duplicate question answered
+                    // "No"), as a module the navigator shows: the focus on its code.
+                    s.fuoco = Campo::Codice;
                     break;
                 }
             } else {
                 k.primoCodice(s.campo);
             }
         }
-        if (!s.cambiato()) break;
+        if (!salvabile(s)) break;
         Campo rifiutato = Campo::Nessuno;
         const auto esito = k.salva(rifiutato);
         if (esito == Corsa::Salvataggio::Rifiutato) {
@@ -685,13 +713,21 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.ditta.nome = nomeCambiato;
             s.nomeUtente = true;
         } else {
-            s.qta = s.qta == 3 ? 7 : 3;
+            s.qta = s.qta == 2750 ? 3000 : 2750;
         }
         const int lato = s.lato == Lato::Estero ? 1 : 0;
         s.fuoco = campo == Campo::Via ? Campo::Civico : campo == Campo::Nome ? (e.dopo != Campo::Nessuno ? e.dopo : f_.dopoNome[lato]) : Campo::Unita;
         s.cursore.reset();
         break;
     }
+    case Ev::Unita:
+        // The quantity left for the unit box (its check), the other unit chosen by its key,
+        // Shift+Tab back to the quantity.
+        if (s.fuoco == Campo::Quantita && !k.lascia(Campo::Unita)) break;
+        s.umi = s.umi == 2 ? 1 : 2;
+        s.fuoco = Campo::Quantita;
+        s.cursore.reset();
+        break;
     case Ev::Occupa:
         s.occupato = true;
         break;
@@ -701,7 +737,14 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.occupato = false;
         }
         s.aperta = true;
-        if (f_.trasportatore) {
+        if (f_.perNome) {
+            // The code's carriers listed by name: its first one, or "[Nuovo]".
+            int primo = -1;
+            for (int i = 0; i < s.righe.size(); ++i)
+                if (primo < 0 || s.righe.at(i).ditta.nome < s.righe.at(primo).ditta.nome) primo = i;
+            if (primo >= 0) k.mostraRiga(primo);
+            else k.nuovoModulo();
+        } else if (f_.trasportatore) {
             // The carrier shown last, or "[Nuovo]".
             if (s.ricordato >= 0) k.mostraRiga(s.ricordato);
             else k.nuovoModulo();

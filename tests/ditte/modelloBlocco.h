@@ -85,18 +85,24 @@ struct Ditta {
     QString testo() const;
 };
 
+// A quantity as the user types it: thousandths of its unit (2,75 is 2750), the unit 1 "Kg",
+// 2 "t".
+QString testoQuantita(int millesimi, int unita);
+
 // A module stored in the sheet: its number in the order the modules were made (the order of
-// their keys), its code, firm, side and quantity (whole kilograms).
+// their keys), its code, firm, side and quantity with its unit.
 struct Riga {
     int n = 0;
     QString cf;
     Ditta ditta;
     Lato lato = Lato::Italia;
-    int qta = 0;
+    int qta = 0;       // thousandths
+    int umi = 1;       // 1 "Kg", 2 "t"
+    int paese = 0;     // the foreign country chosen (0 none)
     QString cognome;   // SA1: the legal representative's surname
     bool operator==(const Riga &o) const
     {
-        return cf == o.cf && ditta == o.ditta && lato == o.lato && qta == o.qta && cognome == o.cognome;
+        return cf == o.cf && ditta == o.ditta && lato == o.lato && qta == o.qta && umi == o.umi && paese == o.paese && cognome == o.cognome;
     }
     QString testo() const;
 };
@@ -107,6 +113,9 @@ struct Famiglia {
     QString nome;                 // "DR", "RT-VEIC", ...
     QString voce, bottone;        // the menu entry of its sheet and the sheet's button
     bool trasportatore = false;   // a code and a name, listed above ("[Nuovo]" last)
+    // Carriers of a waste code (TE-VEIC, TE-RAEE, TE-IMB): listed by name, the window opening
+    // on the code's first carrier by name (RIF TE: on the carrier shown last in the run).
+    bool perNome = false;
     bool lati = true;             // "Italia" and "Estero"
     bool privati = false;         // "Privati" (the families that have it)
     bool latoFisso = false;       // RIF RT: a stored module keeps its side (its options off)
@@ -181,11 +190,12 @@ enum class Ev {
     Principale,       // the main window's close
     Via,              // the street typed over, Tab
     Nome,             // the name typed over, Tab
-    Quantita,         // a quantity typed, Tab
+    Quantita,         // a quantity typed ("2,75", or "3" over it), Tab
     Occupa,           // another program takes the file (and keeps it until a "Riprova")
     Riapri,           // the window closed: the sheet's button clicked again
     Indietro,         // Shift+Tab from the code field (to the side's options; carriers: the list)
     Cognome,          // SA1: the legal representative's surname typed over, Tab
+    Unita,            // the other unit chosen in the quantity's unit box by its key, Shift+Tab back
 };
 
 struct Evento {
@@ -255,12 +265,14 @@ struct Stato {
     Ditta ditta;
     bool nomeUtente = false, sedeUtente = false;   // typed by the user (not filled by the window)
     Lato lato = Lato::Italia;
-    int qta = 0;
+    int qta = 0;            // thousandths
+    int umi = 1;
+    int paese = 0;
     QString cognome;        // SA1
     // What the module is without the user's changes: stored, or what its code brought.
     Ditta base;
     Lato baseLato = Lato::Italia;
-    int baseQta = 0;
+    int baseQta = 0, baseUmi = 1, basePaese = 0;
     QString baseCognome;
     // SA1: the declaration the system has as current (the one shown last saved or stored).
     int corrente = 0;
@@ -274,7 +286,10 @@ struct Stato {
     QList<Campo> avvisati;
 
     // Whether the user changed the module beyond what is stored or what its own code brought.
-    bool cambiato() const { return ditta != base || lato != baseLato || qta != baseQta || cognome != baseCognome; }
+    bool cambiato() const
+    {
+        return ditta != base || lato != baseLato || qta != baseQta || umi != baseUmi || paese != basePaese || cognome != baseCognome;
+    }
 };
 
 // What the model predicts of one event: the boxes (with the answers given), the state after.
@@ -302,6 +317,9 @@ public:
     // What the program should show after the event, as the driver compares it.
     // Whether "Salva modulo" is on; nullopt when the model does not say (a code being typed).
     std::optional<bool> salvaAcceso(const Stato &s) const;
+    // "Salva modulo" on (whatever is being typed): the module changed by the user, or a
+    // carrier's "[Nuovo]" its code made.
+    bool salvabile(const Stato &s) const;
     bool nuovoAcceso(const Stato &s) const;
     bool eliminaAcceso(const Stato &s) const;
     bool codiceAperto(const Stato &s) const;

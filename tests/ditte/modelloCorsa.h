@@ -72,9 +72,13 @@ public:
         s.ditta = r.ditta;
         s.lato = r.lato;
         s.qta = r.qta;
+        s.umi = r.umi;
+        s.paese = r.paese;
         s.base = r.ditta;
         s.baseLato = r.lato;
         s.baseQta = r.qta;
+        s.baseUmi = r.umi;
+        s.basePaese = r.paese;
         s.nomeUtente = s.sedeUtente = false;
         if (f.trasportatore) s.ricordato = i;
     }
@@ -89,9 +93,13 @@ public:
         s.ditta = Ditta();
         s.lato = Lato::Italia;
         s.qta = 0;
+        s.umi = 1;
+        s.paese = 0;
         s.base = Ditta();
         s.baseLato = Lato::Italia;
         s.baseQta = 0;
+        s.baseUmi = 1;
+        s.basePaese = 0;
         s.nomeUtente = s.sedeUtente = false;
         // A list of carriers remembers the module shown last: none for "[Nuovo]".
         if (f.trasportatore) s.ricordato = -1;
@@ -133,6 +141,8 @@ public:
         }
         s.baseLato = s.lato;
         s.baseQta = 0;
+        s.baseUmi = 1;
+        s.basePaese = 0;
     }
 
     // Another module for the code: its firm whole (the register's, or none), every other value
@@ -147,9 +157,13 @@ public:
         s.ditta = dittaDelRegistro(c).value_or(Ditta());
         s.nomeUtente = s.sedeUtente = false;
         s.qta = 0;
+        s.umi = 1;
+        s.paese = 0;
         s.base = s.ditta;
         s.baseLato = s.lato;
         s.baseQta = 0;
+        s.baseUmi = 1;
+        s.basePaese = 0;
     }
 
     // Everything as it stood before (Annulla): the typed code back with its caret, the focus
@@ -257,6 +271,8 @@ public:
         r.ditta = s.ditta;
         r.lato = s.lato;
         r.qta = s.qta;
+        r.umi = s.umi;
+        r.paese = s.lato == Lato::Estero ? s.paese : 0;
         // A new firm of the Italian side (a carrier) goes to the register.
         if (s.riga < 0 && (f.trasportatore || s.lato == Lato::Italia) && !s.proprio.isEmpty() && !s.registro.contains(s.proprio))
             s.registro.insert(s.proprio, f.livelloRegistro >= 1 ? s.ditta : Ditta{s.ditta.nome, 0, {}, {}, {}});
@@ -264,6 +280,8 @@ public:
         s.base = s.ditta;
         s.baseLato = s.lato;
         s.baseQta = s.qta;
+        s.baseUmi = s.umi;
+        s.basePaese = s.paese;
         s.nomeUtente = s.sedeUtente = false;
         if (f.trasportatore) s.ricordato = s.riga;
         return Salvataggio::Salvato;

@@ -438,7 +438,8 @@ bool Programma::prepara(const Famiglia &f)
         Params valori = padre;
         colonne << d.colonnaTipo << QStringLiteral("codFisc") << QStringLiteral("ragSoc") << QStringLiteral("qtaMod")
                 << QStringLiteral("umiMod");
-        valori << Value(d.tipoMod) << Value(riga.cf) << Value(riga.ditta.nome) << Value(::Currency::fromInt(riga.qta)) << Value(1);
+        valori << Value(d.tipoMod) << Value(riga.cf) << Value(riga.ditta.nome) << Value(::Currency::fromRaw(qint64(riga.qta) * 10))
+               << Value(riga.umi);
         if (f.controparte()) {
             colonne << QStringLiteral("prvIstat") << QStringLiteral("comIstat") << QStringLiteral("via") << QStringLiteral("civico")
                     << QStringLiteral("cap");
@@ -475,9 +476,10 @@ QList<Riga> Programma::righeSalvate(const Famiglia &f) const
     const QString filtro = filtroModuli(d, p);
     const QList<QStringList> r = righeSql(
         db_,
-        QStringLiteral("SELECT %1 || char(31) || IFNULL(codFisc,'') || char(31) || %2 || char(31) || IFNULL(CAST(qtaMod AS TEXT),'0') AS r, "
-                       "%1 AS k FROM %3 WHERE %4 ORDER BY k")
-            .arg(d.chiave, QString::fromLatin1(colonneDitta), d.tabella, filtro),
+        QStringLiteral("SELECT %1 || char(31) || IFNULL(codFisc,'') || char(31) || %2 || char(31) || IFNULL(CAST(qtaMod AS TEXT),'0') "
+                       "|| char(31) || IFNULL(umiMod,0) || char(31) || %5 AS r, %1 AS k FROM %3 WHERE %4 ORDER BY k")
+            .arg(d.chiave, QString::fromLatin1(colonneDitta), d.tabella, filtro,
+                 d.controparte.soloCodiceENome ? QStringLiteral("0") : QStringLiteral("IFNULL(nazID,0)")),
         p);
     for (const QStringList &c : r) {
         Riga x;
@@ -486,7 +488,9 @@ QList<Riga> Programma::righeSalvate(const Famiglia &f) const
         x.ditta = dittaDa(c, 2);
         x.lato = x.ditta.comune == 0 && !d.controparte.soloCodiceENome ? Lato::Estero : Lato::Italia;
         // The quantity as the file holds it: ten-thousandths.
-        x.qta = int(c.value(7).toLongLong() / 10000);
+        x.qta = int(c.value(7).toLongLong() / 10);
+        x.umi = c.value(8).toInt();
+        x.paese = c.value(9).toInt();
         out << x;
     }
     return out;
@@ -533,7 +537,9 @@ Vista Programma::vista(const Famiglia &f) const
     else if (cp_->optPrivati && cp_->optPrivati->isChecked()) v.lato = Lato::Privati;
     for (QRadioButton *r : w_->findChildren<QRadioButton *>())
         if (r->text() == QLatin1String("Privati") && r->isChecked()) v.lato = Lato::Privati;
-    if (slxText *q = campoQuantita(w_)) v.qta = int(nullToCur(q->value()).wholePart());
+    if (slxText *q = campoQuantita(w_)) v.qta = int(nullToCur(q->value()).raw / 10);
+    if (comboKgt *u = unitaQuantita(w_)) v.umi = u->Value();
+    if (cp_->cmbNaz) v.paese = int(nullToLng(cp_->cmbNaz->Value()));
     v.salva = w_->btnSalva->isEnabled();
     v.nuovo = w_->btnNuovo->isEnabled();
     v.elimina = w_->btnElimina->isEnabled();
@@ -602,7 +608,9 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
         const Ditta visto = v.ditta;
         if (!f.capVisibile) atteso.cap = visto.cap;
         if (atteso != visto) d << QStringLiteral("ditta %1, attesa %2").arg(visto.testo(), atteso.testo());
-        if (f.quantita && a.qta != v.qta) d << QStringLiteral("quantità %1, attesa %2").arg(v.qta).arg(a.qta);
+        if (f.quantita && (a.qta != v.qta || a.umi != v.umi))
+            d << QStringLiteral("quantità %1, attesa %2").arg(testoQuantita(v.qta, v.umi), testoQuantita(a.qta, a.umi));
+        if (a.lato == Lato::Estero && a.paese != v.paese) d << QStringLiteral("paese %1, atteso %2").arg(v.paese).arg(a.paese);
         if (const auto s = m.salvaAcceso(a); s && *s != v.salva)
             d << QStringLiteral("\"Salva modulo\" %1, atteso %2").arg(v.salva ? QStringLiteral("acceso") : QStringLiteral("spento"),
                                                                       *s ? QStringLiteral("acceso") : QStringLiteral("spento"));
@@ -756,14 +764,17 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         return nullptr;
     };
     // A field clicked, typed over and left with Tab, when the click gave it the focus.
-    auto scriviIn = [](QWidget *campo, slxText *t, const QString &testo) {
+    // What is typed is decided once the click has given the field the focus (a code left for
+    // it may have shown another module).
+    auto scriviIn = [](QWidget *campo, slxText *t, const std::function<QString()> &testo) {
         if (!campo || !campo->isEnabled()) return;
         if (t) clicCampo(t);
         else clic(campo);
         if (!dentro(campo, QApplication::focusWidget())) return;
         tasto(Qt::Key_A, Qt::ControlModifier);
-        batti(testo + QLatin1Char('\t'));
+        batti(testo() + QLatin1Char('\t'));
     };
+    auto fisso = [](const QString &t) { return [t] { return t; }; };
     regia(f, e, s);
     if (!eseguiComune(e)) switch (e.tipo) {
     case Ev::CodiceTab:
@@ -786,9 +797,10 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         if (QRadioButton *r = latoScelto()) clicOpzione(r == cp_->optItalia ? cp_->optEstero : cp_->optItalia);
         break;
     case Ev::Privati: {
-        QRadioButton *p = cp_->optPrivati;
+        // The option the user sees: the side's, or (RT-RAEE) the subject's, the side's hidden.
+        QRadioButton *p = cp_->optPrivati && cp_->optPrivati->isVisible() ? cp_->optPrivati : nullptr;
         for (QRadioButton *r : w_->findChildren<QRadioButton *>())
-            if (!p && r->text() == QLatin1String("Privati")) p = r;
+            if (!p && r->isVisible() && r->text() == QLatin1String("Privati")) p = r;
         if (p) clicOpzione(p);
         break;
     }
@@ -829,7 +841,7 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         pompa();
         break;
     case Ev::Via:
-        scriviIn(cp_->sltVia, cp_->sltVia, viaDigitata);
+        scriviIn(cp_->sltVia, cp_->sltVia, fisso(viaDigitata));
         break;
     case Ev::Nome: {
         // The field after the name as the user reads the screen: top to bottom, left to right.
@@ -847,13 +859,24 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
                 migliore = p;
             }
         }
-        scriviIn(cp_->sltNome, cp_->sltNome, nomeCambiato);
+        scriviIn(cp_->sltNome, cp_->sltNome, fisso(nomeCambiato));
         break;
     }
     case Ev::Quantita: {
         slxText *q = campoQuantita(w_);
-        const int ora = q ? int(nullToCur(q->value()).wholePart()) : 0;
-        scriviIn(q, q, ora == 3 ? QStringLiteral("7") : QStringLiteral("3"));
+        scriviIn(q, q, [q] { return nullToCur(q->value()).raw == 27500 ? QStringLiteral("3") : QStringLiteral("2,75"); });
+        break;
+    }
+    case Ev::Unita: {
+        // From the quantity (Tab: its check) or the unit box, the other unit by its key, then
+        // back to the quantity with Shift+Tab.
+        slxText *q = campoQuantita(w_);
+        comboKgt *u = unitaQuantita(w_);
+        if (!q || !u) break;
+        if (dentro(q, QApplication::focusWidget())) tasto(Qt::Key_Tab);
+        if (!dentro(u, QApplication::focusWidget())) break;
+        tasto(u->Value() == 2 ? Qt::Key_K : Qt::Key_T);
+        tasto(Qt::Key_Backtab, Qt::ShiftModifier);
         break;
     }
     case Ev::Riapri:
@@ -1002,13 +1025,13 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
         s = atteso.dopo;
         if (qEnvironmentVariableIsSet("QUB_MODELLO_VISTA")) {
             const Vista v = vista(*f);
-            traccia << QStringLiteral("    vista: %1 riga %2 codice \"%3\" ditta %4 lato %5 qta %6 salva %7 fuoco %8")
+            traccia << QStringLiteral("    vista: %1 riga %2 codice \"%3\" ditta %4 lato %5 qta %6 salva %7 fuoco %8 paese %9")
                            .arg(v.aperta ? QStringLiteral("aperta") : QStringLiteral("chiusa"))
                            .arg(v.riga)
-                           .arg(v.campo, v.ditta.testo(), nomeLato(v.lato))
-                           .arg(v.qta)
+                           .arg(v.campo, v.ditta.testo(), nomeLato(v.lato), testoQuantita(v.qta, v.umi))
                            .arg(v.salva)
-                           .arg(v.fuocoDescritto);
+                           .arg(v.fuocoDescritto)
+                           .arg(v.paese);
         }
         if (errore.isEmpty()) {
             const QString d = confronta(*f, m, s, vista(*f));
@@ -1115,25 +1138,28 @@ Vista Programma::vistaSA1() const
 void Programma::eseguiSA1(Evento &e)
 {
     const QString c = codice(e.codice);
-    auto scriviIn = [](slxText *t, const QString &testo, bool tab) {
+    // What is typed is decided once the click has given the field the focus (a code left
+    // for it may have shown another declaration).
+    auto scriviIn = [](slxText *t, const std::function<QString()> &testo, bool tab) {
         clicCampo(t);
         if (!dentro(t, QApplication::focusWidget())) return;
         tasto(Qt::Key_A, Qt::ControlModifier);
-        batti(testo);
+        batti(testo());
         if (tab) tasto(Qt::Key_Tab);
     };
+    auto fisso = [](const QString &t) { return [t] { return t; }; };
     if (!eseguiComune(e)) switch (e.tipo) {
     case Ev::CodiceTab:
-        scriviIn(sa1_->slt[0], c, true);
+        scriviIn(sa1_->slt[0], fisso(c), true);
         break;
     case Ev::CodiceDigitato:
-        scriviIn(sa1_->slt[0], c, false);
+        scriviIn(sa1_->slt[0], fisso(c), false);
         break;
     case Ev::Nome:
-        scriviIn(sa1_->slt[1], QStringLiteral("NUOVA DICHIARANTE"), true);
+        scriviIn(sa1_->slt[1], fisso(QStringLiteral("NUOVA DICHIARANTE")), true);
         break;
     case Ev::Cognome:
-        scriviIn(sa1_->slt[18], sa1_->slt[18]->Text() == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI"), true);
+        scriviIn(sa1_->slt[18], [this] { return sa1_->slt[18]->Text() == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI"); }, true);
         break;
     case Ev::Chiudi:
         clic(sa1_->tbb[5]);

@@ -58,7 +58,8 @@ struct Vista {
     QString campo;
     Ditta ditta;
     Lato lato = Lato::Italia;
-    int qta = 0;
+    int qta = 0, umi = 1;   // thousandths, the unit
+    int paese = 0;
     bool salva = false, nuovo = false, elimina = false, codiceAperto = false, registroAperto = false;
     Campo fuoco = Campo::Nessuno;
     QString fuocoDescritto;
