@@ -620,6 +620,13 @@ void slxForm::restituisciFuoco(QWidget *fuoco)
     inValidate_ = was;
 }
 
+void slxForm::fuocoAlCampoLasciato()
+{
+    QWidget *dove = ultimoCampo_;
+    if (!dove || !inWindow(dove)) return;
+    restituisciFuoco(dove);
+}
+
 void slxForm::fuocoDalSalva()
 {
     if (!window_ || !window_->isVisible()) return;

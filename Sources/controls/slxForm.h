@@ -231,6 +231,9 @@ public:
     // entry, or an option or a check box of the record (not one that only chooses the
     // record shown).
     bool riprendeFuoco(QWidget *w) const;
+    // Where a road cancelled from a control that takes no focus back (a list that chooses the
+    // record shown) gives it: the last such control that had it, as the user left it.
+    void fuocoAlCampoLasciato();
 
     // ---- tab strips over panels ----------------------------------------------------------
     // A tab strip of the window whose tabs show panels of controls: `scheda(w)` is the tab

@@ -735,6 +735,9 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
             rw_->form()->fuocoAltrove();
             recordWindow::fuocoSenzaControllo(t);
         };
+        // Where the user was going (the field Tab or a click took the focus to): a save of the
+        // question puts the focus on the code; the move that goes on gives it back there.
+        const QPointer<QWidget> verso = QApplication::focusWidget();
         const Strada strada;
         const slxForm::Uscita uscita =
             strada ? rw_->form()->primaDiSpostare(msgDatiCambiati) : slxForm::Uscita::Resta;
@@ -754,6 +757,9 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
         caricamento_ = true;
         t->setValue(testoONull(codFisc_));
         caricamento_ = false;
+        if (uscita == slxForm::Uscita::Salvata && verso && verso != QApplication::focusWidget() && verso->isVisible()
+            && verso->isEnabled() && isAncestorOf(verso))
+            recordWindow::fuocoSenzaControllo(verso);
         break;
     }
     case 10:

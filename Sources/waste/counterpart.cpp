@@ -685,13 +685,14 @@ void counterpart::mostra(const Recordset &rs)
     cmbNaz->setValue(rs.field(QStringLiteral("nazID")));
     if (sltRegCE) sltRegCE->setValue(rs.field(QStringLiteral("regCE")));
     if (cmbTra) mostraTrattamento(nullToLng(rs.field(d.colonnaTrattamento)));
-    // The side of the row; a side fixed after the first save leaves only its option.
+    // The side of the row; a side fixed after the first save leaves only its option (never
+    // turned off on the way: the option with the focus keeps it).
     lato_ = l;
-    if (d.controparte.latoFissoDopoSalvataggio) {
-        for (QRadioButton *r : {optPrivati, optItalia, optEstero})
-            if (r) r->setEnabled(false);
-    }
     QRadioButton *r = l == Lato::Privati ? optPrivati : l == Lato::Italia ? optItalia : optEstero;
+    if (d.controparte.latoFissoDopoSalvataggio) {
+        for (QRadioButton *o : {optPrivati, optItalia, optEstero})
+            if (o) o->setEnabled(o == r);
+    }
     if (r) {
         r->setEnabled(true);
         r->setChecked(true);
@@ -1317,6 +1318,7 @@ slxForm::Prima counterpart::primaDellUscita()
     // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
     const QStringList prima = dittaMostrata();
     const Lasciato digitato = slxForm::comeLasciato(sltCodFisc);
+    fuocoPosato_ = false;
     const bool preso = frame_->form()->esegui(sltCodFisc);
     // Another module shown for it (the one that holds the code) is one the way out leaves.
     if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima)) {
@@ -1324,8 +1326,10 @@ slxForm::Prima counterpart::primaDellUscita()
         if (frame_->idModulo() == 0 && moduloConCodice()) primoPreso_ = digitato;
         return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
     }
-    // Refused, or the firm the code brought is on screen: the user sees it before anything
-    // is asked about it, the focus on the code.
+    // The road stopped ("Annulla", a "Sì" refused): its outcome has placed the focus, the code
+    // as the user left it. Refused, or the firm the code brought is on screen: the user sees it
+    // before anything is asked about it, the focus on the code.
+    if (!preso && std::exchange(fuocoPosato_, false)) return slxForm::Prima::Resta;
     if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
         recordWindow::fuocoSenzaControllo(sltCodFisc);
         sltCodFisc->SelectAll();

@@ -673,17 +673,20 @@ bool moduleFrame::mostraElemento(QTreeWidgetItem *item, bool chiedi)
     // A way out: its boxes, the file in use first, stand over the module as its question
     // would (a code typed over its own given back first, put back when the road stops).
     const bool uscita = chiedi && !chiaveCorrente_.isEmpty();
-    if (uscita && !primaDellaStrada()) {
+    // A road stopped: the module shown keeps its mark in the list, and the focus a click on
+    // the list took goes back where the user was.
+    auto resta = [this, &riseleziona] {
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
+        if (lv->hasFocus()) form()->fuocoAlCampoLasciato();
         return false;
-    }
+    };
+    if (uscita && !primaDellaStrada()) return resta();
     // The module is read as one reading of the file, taken before anything moves:
     // "Annulla" at the file in use keeps the module shown, and its mark in the list.
     const Strada strada;
     if (!strada) {
         if (uscita) restaDopoStrada();
-        riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
-        return false;
+        return resta();
     }
     if (uscita && !askSave()) {
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());

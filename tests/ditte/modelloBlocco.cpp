@@ -645,8 +645,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
                 s.cursore.reset();
                 if (r == Corsa::Codice::Mostrato) {
                     // The module holding the code shown (its duplicate question answered
-                    // "No"), as a module the navigator shows: the focus on its code.
-                    s.fuoco = Campo::Codice;
+                    // "No"): the focus where the user was.
+                    s.fuoco = prima.fuoco;
                     break;
                 }
             } else {

@@ -180,8 +180,9 @@ public:
         s.occupato = occupato;
         s.prossimo = prossimo;
         s.corrente = corrente;
-        // Never on a button: the last field used.
-        if (s.fuoco == Campo::Altro) s.fuoco = s.ultimo;
+        // Never on a button, nor on the list or the navigator that choose the module shown:
+        // the last field used.
+        if (s.fuoco == Campo::Altro || s.fuoco == Campo::Lista || s.fuoco == Campo::Navigatore) s.fuoco = s.ultimo;
     }
 
     enum class Salvataggio { Salvato, Rifiutato, Annullato };
@@ -434,6 +435,7 @@ public:
         s.campo = c;
         s.digitato = c != s.proprio;
         s.fuoco = Campo::Codice;
+        s.ultimo = Campo::Codice;
         s.cursore = Cursore{int(c.size()), -1, 0};
     }
 
@@ -455,7 +457,8 @@ public:
         const bool portaDitta = dittaDelRegistro(s.campo).has_value();
         const Codice r = prendi(s.campo);
         if (r == Codice::NonPreso) {
-            s.fuoco = prima.fuoco;
+            // "Annulla" on the road of the code typed: back in its field, as typed.
+            s.fuoco = Campo::Codice;
             return Uscita::Resta;
         }
         if (r == Codice::Preso && portaDitta) {

@@ -76,6 +76,14 @@ QString ProvaModello::sequenze()
         if (!errore.isEmpty()) {
             qWarning("%s", qPrintable(errore));
             fallite << errore;
+            // QUB_MODELLO_ACCORCIA: the shortest sequence that still fails like it, too.
+            if (qEnvironmentVariableIsSet("QUB_MODELLO_ACCORCIA")) {
+                const Sequenza breve = p_.accorcia(*s);
+                QStringList tracciaBreve;
+                const QString erroreBreve = p_.percorri(breve, tracciaBreve);
+                for (const QString &t : tracciaBreve) qInfo("%s", qPrintable(t));
+                qWarning("%s\n  QUB_MODELLO_SEQUENZA=\"%s\"", qPrintable(erroreBreve), qPrintable(breve.riga()));
+            }
         }
     }
     return fallite.join(QStringLiteral("; "));

@@ -1,7 +1,8 @@
 #pragma once
 // What each test program of the counterpart model runs (tst_modello*.cpp), for the families it
 // judges: the program started once, then one of
-// - the sequences of QUB_MODELLO_SEQUENZA (the line a failure prints; several separated by "|");
+// - the sequences of QUB_MODELLO_SEQUENZA (the line a failure prints; several separated by "|"),
+//   each failing one shrunk too with QUB_MODELLO_ACCORCIA;
 // - sequences drawn from QUB_MODELLO_SEME, QUB_MODELLO_LUNGHEZZA (5), QUB_MODELLO_QUANTE (100)
 //   over the families of QUB_MODELLO_FAMIGLIA (names separated by commas; else the program's);
 // - the fixed sample: from each starting state, with the file free and held, every event that
