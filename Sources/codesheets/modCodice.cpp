@@ -299,7 +299,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
         // about. Cancel keeps the subject (a save refused: the focus on the field refused).
         mostraSoggetto(prima);
         if (controparte::decidi(cp->stato(true), controparte::Evento::Privati).esce && !cp->primaDiPrivati()) {
-            if (fuoco == optSoggetto[1] && !cp->privatiRifiutato()) cp->fuocoDopoAnnullo(optSoggetto[prima]);
+            if (fuoco == optSoggetto[1] && !cp->privatiFuocoPosato()) cp->fuocoDopoAnnullo(optSoggetto[prima]);
             return;
         }
         mostraSoggetto(1);

@@ -1003,15 +1003,36 @@ void SezAnag::listaDichiarazioni()
 
 void SezAnag::listaDitte()
 {
+    // A code typed over the declaration's own and not taken is not the declaration's: while
+    // the file and the list are asked for, the field shows the declaration's own code; the
+    // code typed comes back as the user left it when no firm is chosen or the road stops.
+    std::optional<slxForm::Lasciato> digitato;
+    if (!codFisc_.isEmpty() && slt[0]->entryPending() && slt[0]->Text().trimmed().toUpper() != codFisc_) {
+        digitato = slxForm::comeLasciato(slt[0]);
+        caricamento_ = true;
+        slt[0]->setValue(testoONull(codFisc_));
+        caricamento_ = false;
+    }
+    auto rimetti = [this, &digitato] {
+        if (digitato) slxForm::rimettiComeLasciato(slt[0], *digitato);
+    };
     const Strada strada;
-    if (!strada) return;
-    if (!modal || !modal->showDitte(testoONull(codFisc_))) return;
+    if (!strada || !modal || !modal->showDitte(testoONull(codFisc_))) {
+        rimetti();
+        return;
+    }
     const QString scelto = nullToStr(modal->CodiceFiscale());
     if (scelto != codFisc_) {
         // Cancel: as for the list of declarations.
         bool scartata = false;
-        if (!rw_->askSave(&scartata)) return;
-        if (!passaA(scelto, id_, scartata)) return;
+        if (!rw_->askSave(&scartata)) {
+            if (!rw_->form()->siRifiutato()) rimetti();
+            return;
+        }
+        if (!passaA(scelto, id_, scartata)) {
+            rimetti();
+            return;
+        }
         slt[0]->setValue(testoONull(codFisc_));
         labCopy->setVisible(false);
     } else {

@@ -416,6 +416,9 @@ bool counterpart::eventFilter(QObject *o, QEvent *e)
 bool counterpart::lasciaOpzioni()
 {
     QPointer<QWidget> campo = std::exchange(lasciatoPerOpzioni_, nullptr);
+    // A code typed and put back in its field while the options had the focus (a road's
+    // "Annulla") is the field left for them all the same.
+    if (!campo && codiceDigitato()) campo = sltCodFisc;
     slxForm *form = frame_->form();
     if (!campo || !form) return true;
     // Back into the field left: it is checked when it is left again.
@@ -779,7 +782,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
         if (!primaDiPrivati()) {
             // Cancelled: not on the option not chosen, where Space would choose it again; a
             // save refused: the focus on the field refused.
-            if (fuoco && !privatiRifiutato_) fuocoDopoAnnullo(prima);
+            if (fuoco && !privatiFuocoPosato_) fuocoDopoAnnullo(prima);
             return;
         }
         // Saved: the side chosen starts the next module (a saved one keeps its side).
@@ -845,13 +848,14 @@ void counterpart::scegliLato(Lato l, bool daUtente)
 
 bool counterpart::primaDiPrivati()
 {
-    privatiRifiutato_ = false;
+    privatiFuocoPosato_ = false;
+    fermatoSullaDitta_ = false;
     // The file before anything: "Annulla" at the file in use leaves the module as it stood.
     const Strada strada;
     if (!strada) return false;
     // The way out's question (only where the user changed something).
     if (frame_->askSave()) return true;
-    privatiRifiutato_ = frame_->form()->siRifiutato();
+    privatiFuocoPosato_ = frame_->form()->siRifiutato() || std::exchange(fermatoSullaDitta_, false);
     return false;
 }
 
@@ -1330,6 +1334,7 @@ slxForm::Prima counterpart::primaDellUscita()
     // as the user left it. Refused, or the firm the code brought is on screen: the user sees it
     // before anything is asked about it, the focus on the code.
     if (!preso && std::exchange(fuocoPosato_, false)) return slxForm::Prima::Resta;
+    fermatoSullaDitta_ = preso;
     if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
         recordWindow::fuocoSenzaControllo(sltCodFisc);
         sltCodFisc->SelectAll();
@@ -1533,6 +1538,11 @@ void counterpart::nuovoDaCodice()
     dittaDelCodice(true);
     svuotaEstero();
     if (azzeraFamiglia && (!d.controparte.soloCodiceENome || d.controparte.carrierAzzeraQuantita)) azzeraFamiglia(true);
+    // A new module has every side open again, as "Nuovo modulo" gives it (a stored module
+    // whose side is fixed had its own only).
+    if (d.controparte.latoFissoDopoSalvataggio)
+        for (QRadioButton *r : {optPrivati, optItalia, optEstero})
+            if (r) r->setEnabled(true);
     statoDelCodice(false);
 }
 

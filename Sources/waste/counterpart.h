@@ -274,8 +274,9 @@ public:
     // question as a way out asks it (something of the user's to save). True to go on; false:
     // the road stays, everything as it stood (a save refused: the focus on the field refused).
     bool primaDiPrivati();
-    // The last primaDiPrivati stayed because a field's check refused the save ("Sì").
-    bool privatiRifiutato() const { return privatiRifiutato_; }
+    // The last primaDiPrivati stayed with the focus where its road placed it: on the field
+    // whose check refused the save ("Sì"), or on the code whose firm the way out stopped on.
+    bool privatiFuocoPosato() const { return privatiFuocoPosato_; }
     // The option of a side (nullptr when the block has none).
     QRadioButton *opzioneDi(Lato lato) const;
     // The frame's Validate for a control of the block; false when the control is not
@@ -457,7 +458,9 @@ private:
     // While a road of the register runs: the control the user opened it from, where
     // "Annulla" gives the focus back (none: the code field).
     QPointer<QWidget> fuocoDellaStrada_;
-    bool privatiRifiutato_ = false;
+    bool privatiFuocoPosato_ = false;
+    // The last way out stopped on the firm a module's first code brought (the focus on the code).
+    bool fermatoSullaDitta_ = false;
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;

@@ -427,8 +427,7 @@ bool Modello::puo(const Stato &s, const Evento &e) const
 
 std::optional<bool> Modello::salvaAcceso(const Stato &s) const
 {
-    if (s.digitato) return std::nullopt;
-    return salvabile(s);
+    return salvabile(s) || s.sospeso;
 }
 
 bool Modello::salvabile(const Stato &s) const
@@ -505,7 +504,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         } else {
             const auto r = k.prendi(c);
             if (r == Corsa::Codice::NonPreso) {
-                s.fuoco = prima.fuoco;
+                // Everything as it stood, a code typed back as the user left it.
+                k.annulla(prima);
                 break;
             }
             if (r == Corsa::Codice::Rifiutato) break;
@@ -517,6 +517,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     }
     case Ev::AltroLato: {
         const Lato nuovo = s.lato == Lato::Italia ? Lato::Estero : Lato::Italia;
+        const bool eraCambiato = s.cambiato();
         if (nuovo == Lato::Estero) {
             s.ditta = Ditta{s.ditta.nome, 0, {}, {}, {}};
             s.sedeUtente = false;
@@ -538,6 +539,9 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.baseQta = 0;
         }
         s.lato = nuovo;
+        // The side of a new module is no change of the user's, and takes none away: a module
+        // he changed stays changed (what he typed there may have gone with the side).
+        if (s.riga < 0 && eraCambiato && !s.cambiato()) s.baseLato = nuovo == Lato::Italia ? Lato::Estero : Lato::Italia;
         s.avvisati.clear();
         s.fuoco = nuovo == Lato::Italia ? Campo::OpzItalia : Campo::OpzEstero;
         break;
@@ -759,7 +763,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         break;
     }
     }
-    return k.finito();
+    return k.finito(e.tipo);
 }
 
 } // namespace previsto

@@ -262,6 +262,8 @@ struct Stato {
     QString proprio;        // its own code ("" none)
     QString campo;          // the code field's text
     bool digitato = false;  // campo is a code typed and not yet taken
+    // "Salva modulo" on for a code typed and left for a control that checks nothing.
+    bool sospeso = false;
     Ditta ditta;
     bool nomeUtente = false, sedeUtente = false;   // typed by the user (not filled by the window)
     Lato lato = Lato::Italia;

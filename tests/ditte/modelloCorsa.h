@@ -21,8 +21,17 @@ public:
     bool italianoOTrasportatore() const { return f.trasportatore || s.lato == Lato::Italia; }
 
     // The step's prediction: the state after it, the last field the user typed in remembered.
-    Passo finito()
+    // `tipo`: the event, for the mark a code typed and left unchecked makes.
+    Passo finito(Ev tipo = Ev::Occupa)
     {
+        // A code typed and left for a control that checks nothing turns "Salva modulo" on (a
+        // change like any other, not yet taken in); the mark goes once the code field's check
+        // runs, or the module shown changes. Typing in the field, or leaving it again unchecked,
+        // keeps it.
+        if (s.digitato && s.fuoco != Campo::Codice) s.sospeso = true;
+        else if (!s.digitato && tipo != Ev::CodiceDigitato && tipo != Ev::CodiceShiftTab && tipo != Ev::CodiceLato
+                 && tipo != Ev::Indietro && tipo != Ev::Occupa && tipo != Ev::AltroLato)
+            s.sospeso = false;
         switch (s.fuoco) {
         case Campo::Nessuno:
         case Campo::OpzItalia:

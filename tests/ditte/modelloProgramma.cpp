@@ -1034,6 +1034,11 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
                            .arg(v.paese);
         }
         if (errore.isEmpty()) {
+            if (qEnvironmentVariableIsSet("QUB_DEBUG_SALVA") && s.digitato && s.aperta && !f->sa1) {
+                const Vista v = vista(*f);
+                qInfo("SALVADIG %s|%s|%s|prog=%d|mod=%d|fuoco=%s|%d|%s", qPrintable(f->nome), qPrintable(e.nome()), qPrintable(atteso.risposte), int(v.salva), int(m.salvabile(s)),
+                      qPrintable(nomeCampo(s.fuoco)), i, qPrintable(seq.riga()));
+            }
             const QString d = confronta(*f, m, s, vista(*f));
             if (!d.isEmpty()) errore = QStringLiteral("dopo %1: %2").arg(e.nome(), d);
         }

@@ -271,7 +271,8 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         if (c != s.proprio) {
             const auto r = k.prendiCodice(c, domandaSA1);
             if (r == Corsa::Codice::NonPreso) {
-                s.fuoco = prima.fuoco;
+                // Everything as it stood, a code typed back as the user left it.
+                k.annulla(prima);
                 break;
             }
             if (r == Corsa::Codice::Rifiutato) break;
@@ -349,7 +350,7 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
     default:
         break;
     }
-    return k.finito();
+    return k.finito(e.tipo);
 }
 
 } // namespace previsto
