@@ -6,6 +6,7 @@
 #include "slxButton.h"
 #include "modFunz.h"
 #include "tastiComandi.h"
+#include <QApplication>
 
 namespace {
 constexpr int margine = 8;
@@ -33,6 +34,15 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
     };
 }
 
+void parteControparte::chiudiCodice()
+{
+    // Nothing takes the focus; but a code field closing with the focus in it would leave the
+    // window with none: it goes on to the name, the carrier's first field still open.
+    if (cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()) && cp->sltNome->isEnabled())
+        recordWindow::fuocoSenzaControllo(cp->sltNome);
+    cp->abilitaCodice(false);
+}
+
 bool parteControparte::trasportatori() const
 {
     return finestra_->descrittore().controparte.soloCodiceENome;
@@ -49,7 +59,7 @@ void parteControparte::mostraControparte(bool conFocus)
     cp->mostra(finestra_->rs());
     qta.mostra(finestra_->rs());
     if (trasportatori()) {
-        cp->abilitaCodice(false);
+        chiudiCodice();
         return;
     }
     if (!conFocus) return;
@@ -104,7 +114,7 @@ void parteControparte::controparteSalvata(bool nuovo)
     }
     // A saved carrier's code is closed, as a carrier shown from the list has it: a correction
     // is "Elimina modulo" and a new carrier, never a second carrier with the first one's values.
-    cp->abilitaCodice(false);
+    chiudiCodice();
     if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
 }
 

@@ -649,8 +649,10 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
                 s.cursore.reset();
                 if (r == Corsa::Codice::Mostrato) {
                     // The module holding the code shown (its duplicate question answered
-                    // "No"): the focus where the user was.
+                    // "No"; a listed carrier): the focus where the user was (a carrier's code,
+                    // closed now: its name).
                     s.fuoco = prima.fuoco;
+                    if (f_.trasportatore && s.fuoco == Campo::Codice) s.fuoco = Campo::Nome;
                     break;
                 }
             } else {
@@ -668,10 +670,11 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         } else if (f_.controparte()) {
             s.fuoco = Campo::Codice;
             s.cursore.reset();
-        } else if (s.fuoco == Campo::Codice) {
-            // A carrier saved: nothing takes the focus, but the code it was in is locked now.
-            k.out.incerto << QStringLiteral("il fuoco dopo il salvataggio di un trasportatore dal suo codice, ora chiuso: il nome");
-            s.fuoco = Campo::Nome;
+        } else {
+            // A carrier saved: the save's key took the focus to "Salva modulo", which going off
+            // gives it back where the user was typing last; its code, closed now: its name.
+            s.fuoco = s.ultimo;
+            if (s.fuoco == Campo::Codice) s.fuoco = Campo::Nome;
             s.cursore.reset();
         }
         break;
