@@ -395,7 +395,7 @@ void RT_CODICE::sceltaPrivati()
                                    d.parametriModuli());
             return db->qubCnn.lastError();
         }, QString())) {
-        if (form()->ripristina) form()->ripristina();
+        if (form()->ripristina) (void)form()->ripristina();
         return;
     }
     azzeraModifica();

@@ -495,6 +495,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
                 break;
             }
         const QPointer<QWidget> primaDelSalva = fuocoDellaFinestra();
+        rifiutoSuCampo_ = false;
         const bool salvata = ok && save && save();
         lasciando_ = false;
         if (salvata) return Uscita::Salvata;
@@ -505,7 +506,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         // by nothing that names a field: the box that told it gave the focus back where the
         // user was (dopoUnBox).
         QWidget *ora = fuocoDellaFinestra();
-        const bool suCampo = !ok || (ora && ora != primaDelSalva && riprendeFuoco(ora));
+        const bool suCampo = !ok || std::exchange(rifiutoSuCampo_, false) || (ora && ora != primaDelSalva && riprendeFuoco(ora));
         if (suCampo && controllava) fuocoAltrove_ = true;
         siRifiutato_ = suCampo;
         return resta(false);
@@ -909,19 +910,20 @@ bool slxForm::chiediPrimaDiChiudere(const QList<slxForm *> &forms)
         // A window told its changes are dropped shows what is stored at once, before the
         // next window asks: the next box (a sheet's, over the module docked below it) never
         // stands over a change refused, and the road, should it stay, finds nothing of it.
-        if (u == Uscita::Scartata && f) f->mostraRegistrato();
+        if (u == Uscita::Scartata && f && !f->mostraRegistrato()) return false;
         if (u == Uscita::Resta) return false;
     }
     return true;
 }
 
-void slxForm::mostraRegistrato()
+bool slxForm::mostraRegistrato()
 {
-    if (!window_ || !ripristina) return;
+    if (!window_ || !ripristina) return true;
     // The cells left open go with the rest of the changes.
     scartaCelle();
-    ripristina();
+    if (!ripristina()) return false;
     if (window_ && modified()) setModified(false);
+    return true;
 }
 
 QList<slxForm *> slxForm::formsOf(QWidget *w)

@@ -839,7 +839,10 @@ bool SezAnag::controllaScheda()
 
 bool SezAnag::salvaScheda()
 {
-    if (!controllaScheda()) return true;
+    if (!controllaScheda()) {
+        rw_->form()->rifiutoSuCampo();
+        return true;
+    }
     const bool nuovo = id_ == 0;
     const bool nuovaDichiarazione = nuovo && nuovaDic_;
     const QString codice = nullToStr(slt[0]->value()).trimmed().toUpper();

@@ -849,13 +849,23 @@ void counterpart::scegliLato(Lato l, bool daUtente)
 bool counterpart::primaDiPrivati()
 {
     privatiFuocoPosato_ = false;
-    fermatoSullaDitta_ = false;
+    primaPosaFuoco_ = false;
+    // A way out that reads the file: the form's first step before it (a code typed over the
+    // module's own given back, a module's first code taken in), so that "File in uso" stands
+    // over the module's own code as the question does.
+    if (!frame_->primaDellaStrada()) {
+        privatiFuocoPosato_ = std::exchange(primaPosaFuoco_, false);
+        return false;
+    }
     // The file before anything: "Annulla" at the file in use leaves the module as it stood.
     const Strada strada;
-    if (!strada) return false;
+    if (!strada) {
+        frame_->restaDopoStrada();
+        return false;
+    }
     // The way out's question (only where the user changed something).
     if (frame_->askSave()) return true;
-    privatiFuocoPosato_ = frame_->form()->siRifiutato() || std::exchange(fermatoSullaDitta_, false);
+    privatiFuocoPosato_ = frame_->form()->siRifiutato() || std::exchange(primaPosaFuoco_, false);
     return false;
 }
 
@@ -1210,6 +1220,9 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
             sltCodFisc->setValue(Value(codice));
             caricamento_ = false;
         }
+        // Chosen in the register, the code is taken as leaving its field takes it: a mark made
+        // for a code typed and left unchecked goes.
+        if (scelta) ritiraSegnoDelCodice();
         if (scelta) mostraDittaScelta();
         return Preso::Si;
     }
@@ -1312,9 +1325,12 @@ void counterpart::restituisci()
 slxForm::Prima counterpart::primaDellUscita()
 {
     // A code given back by the check of the field as the user went for the way out ("Nuovo
-    // modulo" clicked) waits here for the way out's answer.
-    if (codiceDigitato()) restituito_.reset();
-    primoPreso_.reset();
+    // modulo" clicked), or by a first step taken already before the file was read, waits here
+    // for the way out's answer.
+    if (codiceDigitato()) {
+        restituito_.reset();
+        primoPreso_.reset();
+    }
     const controparte::Decisione decisione = controparte::decidi(stato(), controparte::Evento::Uscita);
     auto chiedi = [](bool domanda) { return domanda ? slxForm::Prima::Chiedi : slxForm::Prima::Lascia; };
     if (decisione.digitato == controparte::Digitato::Restituito) restituisci();
@@ -1333,8 +1349,8 @@ slxForm::Prima counterpart::primaDellUscita()
     // The road stopped ("Annulla", a "Sì" refused): its outcome has placed the focus, the code
     // as the user left it. Refused, or the firm the code brought is on screen: the user sees it
     // before anything is asked about it, the focus on the code.
+    primaPosaFuoco_ = true;
     if (!preso && std::exchange(fuocoPosato_, false)) return slxForm::Prima::Resta;
-    fermatoSullaDitta_ = preso;
     if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
         recordWindow::fuocoSenzaControllo(sltCodFisc);
         sltCodFisc->SelectAll();

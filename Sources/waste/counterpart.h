@@ -459,8 +459,9 @@ private:
     // "Annulla" gives the focus back (none: the code field).
     QPointer<QWidget> fuocoDellaStrada_;
     bool privatiFuocoPosato_ = false;
-    // The last way out stopped on the firm a module's first code brought (the focus on the code).
-    bool fermatoSullaDitta_ = false;
+    // The last way out stopped at its first step with the focus where the step placed it (on
+    // the code whose firm it stopped on, or where the code's road stopped).
+    bool primaPosaFuoco_ = false;
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;

@@ -121,10 +121,18 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
     form()->setSaveButton(btnSalva);
     form()->save = [this] { return salvaModulo(); };
     // A close of several windows answered No here: the module as stored (a new one blank),
-    // without taking the focus, before the next window (its sheet) asks.
+    // without taking the focus, before the next window (its sheet) asks; read as one reading
+    // of the file, taken before anything moves ("Annulla" at the file in use: the module as it
+    // stood, its changes with it, and the close goes no further).
     form()->ripristina = [this] {
-        if (idModulo_ != 0 && rw_->vaiA(Value(idModulo_))) mostraCorrente(false);
-        else iniziaNuovo(false);
+        if (idModulo_ == 0 || !rw_->vaiA(Value(idModulo_))) {
+            iniziaNuovo(false);
+            return true;
+        }
+        const Strada strada;
+        if (!strada) return false;
+        mostraCorrente(false);
+        return true;
     };
     // The navigator's moves ask with the frame's own question.
     if (nav) {
@@ -779,7 +787,10 @@ bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int
 
 bool moduleFrame::salvaModulo()
 {
-    if (!controllaModulo()) return false;
+    if (!controllaModulo()) {
+        form()->rifiutoSuCampo();
+        return false;
+    }
     if (!db) return false;
     const bool nuovo = idModulo_ == 0;
     const Value chiavePrima = rw_->chiave();

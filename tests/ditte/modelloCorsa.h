@@ -30,7 +30,7 @@ public:
         // keeps it.
         if (s.digitato && s.fuoco != Campo::Codice) s.sospeso = true;
         else if (!s.digitato && tipo != Ev::CodiceDigitato && tipo != Ev::CodiceShiftTab && tipo != Ev::CodiceLato
-                 && tipo != Ev::Indietro && tipo != Ev::Occupa && tipo != Ev::AltroLato)
+                 && tipo != Ev::Indietro && tipo != Ev::Occupa && tipo != Ev::AltroLato && tipo != Ev::DittaEsc && tipo != Ev::DittaChiusa)
             s.sospeso = false;
         switch (s.fuoco) {
         case Campo::Nessuno:
