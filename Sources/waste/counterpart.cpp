@@ -1182,8 +1182,9 @@ void counterpart::esito(const controparte::Decisione &decisione, const Lasciato 
     switch (decisione.digitato) {
     case controparte::Digitato::Rimesso:
         // The module's own code (none on a module that no code started) held, the code typed
-        // back in its field as the user left it, still to be taken in.
-        rimettiCodice();
+        // back in its field as the user left it, still to be taken in (a field that shows it as
+        // it stood keeps its caret).
+        if (sltCodFisc->Text() != l.testo || sltCodFisc->entryPending()) rimettiCodice();
         rimettiDigitato(l);
         break;
     case controparte::Digitato::Scartato:

@@ -242,6 +242,9 @@ void moduleFrame::costruisci()
         // The field being left is checked first (the button causes validation; a click
         // that did not move the focus checks it here).
         if (!form()->validating() && !form()->validateActive()) return;
+        // What was typed and taken in may have left nothing to save (a code's road showing or
+        // starting another module, which holds no change yet): the button went off with it.
+        if (!modificato()) return;
         salvaModulo();
     });
     connect(btnNuovo, &slxButton::Click, this, [this] {

@@ -645,8 +645,10 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
                 }
                 if (r == Corsa::Codice::Rifiutato) break;
                 // The code's road went on: the field shows the module's own code now, where
-                // the user is (its caret not told).
+                // the user is (its caret not told); the module's question's "Sì" saved the module
+                // shown before, which gives the focus to the code as a save does.
                 s.cursore.reset();
+                if (f_.controparte() && s.righe != prima.righe) s.fuoco = Campo::Codice;
                 if (r == Corsa::Codice::Mostrato) {
                     // The module holding the code shown (its duplicate question answered
                     // "No"; a listed carrier): the focus where the user was (a carrier's code,

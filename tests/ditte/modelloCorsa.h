@@ -503,7 +503,7 @@ public:
             s.cursore.reset();
             return Uscita::Resta;
         }
-        if (r == 'N' && dopoNo && s.occupato && f.controparte() && s.riga >= 0) {
+        if (r == 'N' && dopoNo && s.occupato && s.riga >= 0) {
             out.incerto << QStringLiteral("la chiusura di più finestre rilegge il modulo risposto \"No\"; \"Annulla\" al file in uso lo lascia com'era");
             if (!leggeIlFile(prima)) return Uscita::Resta;
         }

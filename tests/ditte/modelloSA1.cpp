@@ -48,6 +48,7 @@ QString messaggioSA1(Campo c)
     case Campo::Via: return QStringLiteral("Attenzione, campo indirizzo dell'unità locale richiesto.");
     case Campo::Attivita: return QStringLiteral("Attenzione codice attività economica richiesto.");
     case Campo::Cognome: return QStringLiteral("Attenzione, campo cognome legale rappresentante richiesto.");
+    case Campo::Rappresentante: return QStringLiteral("Attenzione, campo nome rappresentante legale richiesto.");
     case Campo::Codice: return QStringLiteral("Attenzione, Codice fiscale richiesto.");
     default: return QString();
     }
@@ -153,8 +154,10 @@ public:
         if (s.fuoco == Campo::Cognome && s.cognome.isEmpty()) vuoto = Campo::Cognome;
         if (s.fuoco == Campo::Comune && s.ditta.comune == 0) vuoto = Campo::Comune;
         if (s.fuoco == Campo::Via && s.ditta.via.isEmpty()) vuoto = Campo::Via;
-        // A new declaration's activity code is empty (nothing types it).
+        // A new declaration's activity code and legal representative's name are empty (nothing
+        // types them).
         if (s.fuoco == Campo::Attivita && s.riga < 0) vuoto = Campo::Attivita;
+        if (s.fuoco == Campo::Rappresentante && s.riga < 0) vuoto = Campo::Rappresentante;
         if (vuoto == Campo::Nessuno || s.avvisati.contains(vuoto)) return true;
         s.avvisati << vuoto;
         box(messaggioSA1(vuoto), QStringLiteral("O"));
@@ -305,10 +308,11 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         break;
     case Ev::Salva: {
         const Stato prima = s;
-        if (!s.digitato && !s.cambiato()) break;
+        // A code typed names another declaration: no change of the one shown, so "Salva" off
+        // stays off for it and its key does nothing. On, the key takes in what is being typed (a
+        // code typed: the move, asked about first).
+        if (!s.cambiato()) break;
         if (s.digitato) {
-            // The save key takes in what is being typed (as in the modules).
-            k.out.incerto << QStringLiteral("SA1: Alt+V con un codice digitato e \"Salva\" spento lo prende come lasciando il campo");
             const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
             if (r == Corsa::Codice::NonPreso) s.fuoco = prima.fuoco;
             if (r != Corsa::Codice::Preso || !s.cambiato()) break;
