@@ -416,9 +416,10 @@ bool counterpart::eventFilter(QObject *o, QEvent *e)
 bool counterpart::lasciaOpzioni()
 {
     QPointer<QWidget> campo = std::exchange(lasciatoPerOpzioni_, nullptr);
-    // A code typed and put back in its field while the options had the focus (a road's
-    // "Annulla") is the field left for them all the same.
-    if (!campo && codiceDigitato()) campo = sltCodFisc;
+    // A code typed and not yet taken is the one the side judges: the field left for them,
+    // whatever the focus last passed through (a code put back by a road's "Annulla", while a
+    // box held the keyboard, is it all the same).
+    if (codiceDigitato()) campo = sltCodFisc;
     slxForm *form = frame_->form();
     if (!campo || !form) return true;
     // Back into the field left: it is checked when it is left again.

@@ -467,6 +467,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             // The module's own code typed again: nothing asked, the focus goes on.
             s.fuoco = Campo::Nome;
             s.cursore.reset();
+            k.ritiraSospeso = true;
         }
         break;
     }
@@ -501,6 +502,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         if (c == s.proprio) {
             s.campo = s.proprio;
             s.digitato = false;
+            k.ritiraSospeso = true;
         } else {
             const auto r = k.prendi(c);
             if (r == Corsa::Codice::NonPreso) {
@@ -645,10 +647,9 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
                 }
                 if (r == Corsa::Codice::Rifiutato) break;
                 // The code's road went on: the field shows the module's own code now, where
-                // the user is (its caret not told); the module's question's "Sì" saved the module
-                // shown before, which gives the focus to the code as a save does.
+                // the user is (its caret not told), the focus where he was (a save of the
+                // question's "Sì" gives it back there).
                 s.cursore.reset();
-                if (f_.controparte() && s.righe != prima.righe) s.fuoco = Campo::Codice;
                 if (r == Corsa::Codice::Mostrato) {
                     // The module holding the code shown (its duplicate question answered
                     // "No"; a listed carrier): the focus where the user was (a carrier's code,
@@ -768,7 +769,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         break;
     }
     }
-    return k.finito(e.tipo);
+    return k.finito();
 }
 
 } // namespace previsto

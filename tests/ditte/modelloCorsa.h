@@ -20,18 +20,19 @@ public:
 
     bool italianoOTrasportatore() const { return f.trasportatore || s.lato == Lato::Italia; }
 
+    // The code field's check ran on the module's own code, or the module shown changed, in the
+    // step: the mark of a code typed and left unchecked goes.
+    bool ritiraSospeso = false;
+
     // The step's prediction: the state after it, the last field the user typed in remembered.
-    // `tipo`: the event, for the mark a code typed and left unchecked makes.
-    Passo finito(Ev tipo = Ev::Occupa)
+    Passo finito()
     {
         // A code typed and left for a control that checks nothing turns "Salva modulo" on (a
         // change like any other, not yet taken in); the mark goes once the code field's check
         // runs, or the module shown changes. Typing in the field, or leaving it again unchecked,
         // keeps it.
         if (s.digitato && s.fuoco != Campo::Codice) s.sospeso = true;
-        else if (!s.digitato && tipo != Ev::CodiceDigitato && tipo != Ev::CodiceShiftTab && tipo != Ev::CodiceLato
-                 && tipo != Ev::Indietro && tipo != Ev::Occupa && tipo != Ev::AltroLato && tipo != Ev::DittaEsc && tipo != Ev::DittaChiusa)
-            s.sospeso = false;
+        else if (!s.digitato && ritiraSospeso) s.sospeso = false;
         switch (s.fuoco) {
         case Campo::Nessuno:
         case Campo::OpzItalia:
@@ -72,6 +73,7 @@ public:
     // The module of row i shown, as what is stored.
     void mostraRiga(int i)
     {
+        ritiraSospeso = true;
         const Riga &r = s.righe.at(i);
         s.avvisati.clear();
         s.riga = i;
@@ -94,6 +96,7 @@ public:
 
     void nuovoModulo()
     {
+        ritiraSospeso = true;
         s.avvisati.clear();
         s.riga = -1;
         s.proprio.clear();
@@ -135,6 +138,7 @@ public:
     // what the window filled goes; every other value stays.
     void primoCodice(const QString c)
     {
+        ritiraSospeso = true;
         s.avvisati.clear();
         s.proprio = c;
         s.campo = c;
@@ -158,6 +162,7 @@ public:
     // afresh.
     void nuovoDaCodice(const QString c)
     {
+        ritiraSospeso = true;
         s.avvisati.clear();
         s.riga = -1;
         s.proprio = c;
@@ -189,6 +194,7 @@ public:
         s.occupato = occupato;
         s.prossimo = prossimo;
         s.corrente = corrente;
+        ritiraSospeso = false;
         // Never on a button, nor on the list or the navigator that choose the module shown:
         // the last field used.
         if (s.fuoco == Campo::Altro || s.fuoco == Campo::Lista || s.fuoco == Campo::Navigatore) s.fuoco = s.ultimo;
@@ -261,6 +267,7 @@ public:
     // The row shown stored: added when new (the next number), else in its place.
     void registraRiga(Riga r)
     {
+        ritiraSospeso = true;
         if (s.riga < 0) {
             r.n = s.prossimo++;
             s.righe << r;
@@ -308,6 +315,7 @@ public:
             s.proprio = c;
             s.campo = c;
             s.digitato = false;
+            ritiraSospeso = true;
             return Codice::Preso;
         }
         // While the road's boxes are up the block shows its own code beside its own firm (a
@@ -408,6 +416,7 @@ public:
         Campo vuoto = Campo::Nessuno;
         switch (s.fuoco) {
         case Campo::Codice:
+            ritiraSospeso = true;
             if (s.campo.isEmpty() && italianoOTrasportatore()) {
                 box(messaggioRifiuto(Campo::Codice), QStringLiteral("O"));
                 s.cursore = Cursore{0, -1, 0};

@@ -354,7 +354,7 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
     default:
         break;
     }
-    return k.finito(e.tipo);
+    return k.finito();
 }
 
 } // namespace previsto
