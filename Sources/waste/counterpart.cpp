@@ -399,15 +399,24 @@ void counterpart::fuocoAllOpzione(QWidget *scelta)
 
 bool counterpart::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::MouseButtonPress) {
+        // The control that has the keyboard as the option is clicked: the one the click takes
+        // the focus from (the window's own record of it may lag behind a box just answered).
+        QWidget *f = QApplication::focusWidget();
+        premutoDa_ = f && f != o && frame_->isAncestorOf(f) ? f : nullptr;
+    }
     if (e->type() == QEvent::FocusIn) {
         // Into the options from a control of the window (the focus is not yet told as
-        // changed: ultimoFuoco_ is the control it comes from).
+        // changed: ultimoFuoco_ is the control it comes from; by a click, the one that had the
+        // keyboard when the option was pressed).
         const auto reason = static_cast<QFocusEvent *>(e)->reason();
-        if (ultimoFuoco_) {
-            if (!eOpzione(ultimoFuoco_)) lasciatoPerOpzioni_ = slxForm::bindableOwner(ultimoFuoco_, frame_);
+        QWidget *da = reason == Qt::MouseFocusReason && premutoDa_ ? premutoDa_.data() : ultimoFuoco_.data();
+        premutoDa_ = nullptr;
+        if (da) {
+            if (!eOpzione(da)) lasciatoPerOpzioni_ = slxForm::bindableOwner(da, frame_);
             // By a click: the control (a field, or another option) a question the choice asks
             // gives the focus back to when it is cancelled.
-            lasciatoAlClic_ = reason == Qt::MouseFocusReason && ultimoFuoco_ != o ? ultimoFuoco_.data() : nullptr;
+            lasciatoAlClic_ = reason == Qt::MouseFocusReason && da != o ? da : nullptr;
         }
     }
     return QObject::eventFilter(o, e);

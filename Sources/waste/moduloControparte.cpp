@@ -24,9 +24,10 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
     cp->azzeraEstero = [this] { qta.azzera(true); };
     cp->valoriDellaFamiglia = [this] { return !qta.azzerati(); };
     finestra->form()->validate = [this](QWidget *c, bool &cancel) {
-        // An option of a side or a subject left: what was typed before it took the focus is
+        // An option of a side or a subject left (or the carriers' list, which Shift+Tab from the
+        // code reaches as it reaches the options): what was typed before it took the focus is
         // checked now, by the side chosen.
-        if (counterpart::eOpzione(c)) {
+        if (counterpart::eOpzione(c) || (finestra_->lv && c == finestra_->lv)) {
             cancel = !cp->lasciaOpzioni();
             return;
         }

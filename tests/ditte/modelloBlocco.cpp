@@ -669,7 +669,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.fuoco = rifiutato;
             s.cursore.reset();
         } else if (esito == Corsa::Salvataggio::Annullato) {
-            s.fuoco = prima.fuoco;
+            // "Annulla" at the file in use: where the user was, never on a button.
+            s.fuoco = prima.fuoco == Campo::Altro ? s.ultimo : prima.fuoco;
         } else if (f_.controparte()) {
             s.fuoco = Campo::Codice;
             s.cursore.reset();
