@@ -404,6 +404,7 @@ bool counterpart::eventFilter(QObject *o, QEvent *e)
         // the focus from (the window's own record of it may lag behind a box just answered).
         QWidget *f = QApplication::focusWidget();
         premutoDa_ = f && f != o && frame_->isAncestorOf(f) ? f : nullptr;
+        modificatoAlPremere_ = frame_->modificato();
     }
     if (e->type() == QEvent::FocusIn) {
         // Into the options from a control of the window (the focus is not yet told as
@@ -458,9 +459,11 @@ void counterpart::fuocoDopoAnnullo(QAbstractButton *tenuta)
         if (tenuta && tenuta->isVisible() && tenuta->isEnabled()) recordWindow::fuocoSenzaControllo(tenuta);
         return;
     }
-    // Back as the user left it: its text, caret and selection.
+    // Back as the user left it: its text, caret and selection; a code typed there, left for the
+    // option unchecked, no longer counts as a change "Salva modulo" was lit for (as it stood).
     if (auto *b = dynamic_cast<slxBindable *>(slxForm::bindableOwner(dove, frame_))) b->riprendiComeLasciato();
     recordWindow::fuocoSenzaControllo(dove);
+    if (!modificatoAlPremere_ && eDi(sltCodFisc, dove)) ritiraSegnoDelCodice();
 }
 
 const ModuleDescriptor &counterpart::descrittore() const { return frame_->descrittore(); }
@@ -1636,10 +1639,10 @@ void counterpart::apriDitte()
     const controparte::Decisione aperto = controparte::decidi(stato(), controparte::Evento::Registro);
     if (aperto.digitato == controparte::Digitato::Restituito) rimettiCodice();
     // Where the user was when he opened the register: where "Annulla" at a box of its road
-    // gives the focus back.
+    // gives the focus back (never onto a command the next Enter would press).
     const QPointer<QWidget> dove = QApplication::focusWidget();
     const auto fuocoDellaStrada = qScopeGuard([this, prima = fuocoDellaStrada_] { fuocoDellaStrada_ = prima; });
-    fuocoDellaStrada_ = dove && frame_->isAncestorOf(dove) ? dove.data() : nullptr;
+    fuocoDellaStrada_ = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
     // The list and the firm chosen there, one road. "Annulla" at the file in use: everything
     // as it stood, the focus where the user was.
     const Strada strada;

@@ -433,8 +433,10 @@ private:
     // option took the focus from (none when the focus came to the options by the keyboard).
     QPointer<QWidget> ultimoFuoco_;
     QPointer<QWidget> lasciatoAlClic_;
-    // The control that had the keyboard when an option was pressed.
+    // The control that had the keyboard when an option was pressed, and whether the module was
+    // changed then.
     QPointer<QWidget> premutoDa_;
+    bool modificatoAlPremere_ = false;
     // The field the focus left for the options, by the mouse or by the keyboard.
     QPointer<QWidget> lasciatoPerOpzioni_;
     Lato lato_ = Lato::Italia;

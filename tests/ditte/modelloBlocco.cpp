@@ -592,12 +592,11 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     }
     case Ev::Navigatore: {
         const Stato prima = s;
-        if (k.primaDellUscita(prima) == Corsa::Uscita::Resta) break;
-        // The target: the first module, or (shown) the last; carriers: the first other carrier.
         // The navigator's first button, or its last (the one the user finds enabled); carriers:
-        // the first other carrier listed.
+        // the first carrier listed other than the one shown as the user clicks.
         int verso = e.variante == 'U' ? int(s.righe.size()) - 1 : 0;
         if (f_.trasportatore) verso = s.riga == 0 ? int(s.righe.size()) - 1 : 0;
+        if (k.primaDellUscita(prima) == Corsa::Uscita::Resta) break;
         // The module to show is read from the file, before anything changes.
         if (!k.leggeIlFile(prima)) break;
         if (k.domandaDellUscita(prima) == Corsa::Uscita::Resta) break;
