@@ -41,7 +41,8 @@ set(QUB_DURATE_PREVISTE
   families.tst_campiinvista 3  families.tst_codiceCambiato 1  families.tst_codiceIntatto 3
   families.tst_codicerimosso 2  families.tst_controparteDalRegistro 1  families.tst_discarica 4
   families.tst_doppioClic 1  families.tst_eliminascheda 1  families.tst_escNellaCella 2
-  families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_latiquantita 3
+  families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_fuocoDopoBox 16
+  families.tst_latiquantita 3
   families.tst_latoControparte 4  families.tst_opzioneCliccata 4  families.tst_origine 6
   families.tst_pannelli 8  families.tst_primaRiga 2  families.tst_risalita 1  families.tst_salvascheda 1
   families.tst_tabCliccato 5  families.tst_tabGriglie 2  families.tst_tabellaTolta 15
@@ -85,7 +86,7 @@ set(QUB_DURATE_PREVISTE
   registry.tst_tastiSaAut 1
   schema.tst_shellchanges 1  schema.tst_sqlitetool 2  schema.tst_structure 1  schema.tst_tree 1
   schermo.tst_controparte_tastiera 10  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27
-  schermo.tst_modulo_tasti 34
+  schermo.tst_modulo_tasti 34  schermo.tst_schede_inUso 13
   schermo.tst_sa1_mouse 25  schermo.tst_sa1_tasti 31  schermo.tst_sa1_tastiera 7
   schermo.tst_tenuto 50  schermo.tst_tra_mouse 24  schermo.tst_tra_tasti 26
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1

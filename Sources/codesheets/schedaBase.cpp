@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QApplication>
 #include <QTabBar>
@@ -303,16 +304,46 @@ void schedaBase::creaForm()
 
 void schedaBase::comando(int b)
 {
+    // A command that closes the sheet (a delete, "Chiudi") deletes it later: guarded.
+    const QPointer<schedaBase> guardia(this);
+    bool salvata = false;
     switch (b) {
     case 0:
         // What is typed is taken in first: a cell left open (the focus had gone to a
         // button that does not check) and the field being left.
         if (!form_->validating() && !form_->validateActive()) return;
-        salvaScheda();
+        salvata = !salvaScheda();
         break;
     case 1: eliminaScheda(); break;
-    case 2: form_->closeFromCode(); break;
+    case 2:
+        if (form_->closeFromCode()) return;
+        break;
     default: apriModulo(b); break;
+    }
+    if (guardia && isVisible()) fuocoDopoComando(salvata);
+}
+
+QWidget *schedaBase::fuocoDellaScheda() const
+{
+    QWidget *f = QApplication::focusWidget();
+    if (f) return isAncestorOf(f) ? f : nullptr;
+    f = window()->focusWidget();
+    return f && isAncestorOf(f) ? f : nullptr;
+}
+
+void schedaBase::fuocoDopoComando(bool salvata)
+{
+    QWidget *f = fuocoDellaScheda();
+    if (!f) return;
+    bool suComando = false;
+    for (slxButton *b : slb)
+        if (b && (f == b || b->isAncestorOf(f))) suComando = true;
+    if (!suComando) return;
+    for (slxGrid *g : slg) {
+        if (!g || !g->isVisible() || !g->isEnabled()) continue;
+        if (!salvata && g->riprendiModifica()) return;
+        g->cellArea()->setFocus(Qt::OtherFocusReason);
+        return;
     }
 }
 
@@ -371,7 +402,7 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
 void schedaBase::salvata()
 {
     // "Salva scheda" going off gives the focus back where the user was typing (slxForm),
-    // never to the next button.
+    // never to the next button (after a box over the save, see fuocoDopoComando).
     form_->setModified(false);
 }
 

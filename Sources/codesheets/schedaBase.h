@@ -130,7 +130,9 @@ public:
     // Opens module button b (3 .. 6) or what the sheet opens for other indices; false
     // when nothing opened.
     virtual bool apriModulo(int b) = 0;
-    // The click of slb(b): 0 save, 1 delete, 2 close (through the form), else module b.
+    // The click of slb(b): 0 save, 1 delete, 2 close (through the form), else module b;
+    // then, the sheet still open, the focus a box left on a button back in the grid
+    // (fuocoDopoComando).
     void comando(int b);
     // Marks the form changed unless the sheet is loading.
     void segnaModifica();
@@ -158,8 +160,9 @@ protected:
     void creaForm();
     // "Elimina scheda" and the module buttons follow whether the sheet is stored.
     virtual void abilitaModuli(bool on);
-    // The end of every save that was written: the focus goes on to "Chiudi" and the sheet
-    // counts as unchanged ("Salva scheda" off).
+    // The end of every save that was written: the sheet counts as unchanged ("Salva scheda"
+    // off), the focus back where the user was typing (the form's rule; after a box, see
+    // fuocoDopoComando).
     void salvata();
     virtual void disponi() = 0;
     void resizeEvent(QResizeEvent *e) override;
@@ -172,4 +175,24 @@ protected:
     int tabCorrente_ = 0;
     Value valoreCella_;                // the cell's value when its editing began
     bool caricamento_ = false;
+
+private:
+    // The control the sheet's keys go to: the application's focus when it is in the sheet;
+    // while the window waits for the activation a box gave back (under X it comes a moment
+    // after the box has gone), the control its window gives the focus to then.
+    QWidget *fuocoDellaScheda() const;
+    // After a command of the sheet's buttons that left the sheet open (a save written or
+    // refused, a delete or a close not done, a module not opened): the focus left on one of
+    // its buttons goes back to the grid of the tab shown, where the user was typing. A box
+    // over the command gives the keyboard back to the last field used, but a grid's cell
+    // only by the road that left it, which a command is not: without this the focus stays
+    // on the button (the next Enter presses it again) or, when the save is written at
+    // "Riprova" while the window waits for its activation (the form sees no focus on the
+    // save button), goes on from the button going off to the next one ("Elimina scheda",
+    // "Chiudi"). The cell comes back as the user left it: an editor still open takes the
+    // focus again, a cell the command took in opens again with its text and caret
+    // (slxGrid::riprendiModifica); after a save written, the cells take it with the cell
+    // closed as the save left it. Nothing moves when the focus is elsewhere (a field, a
+    // module opened) or the tab shown has no grid.
+    void fuocoDopoComando(bool salvata);
 };

@@ -1148,7 +1148,11 @@ slxGrid::Ripresa slxGrid::ripresaOra() const
 {
     const gridColumn *col = ColumnHeader(editCol_);
     if (col && col->FieldType == gridColumn::Combo) return Ripresa{true, editRow_, editCol_, QString(), 0, 0};
-    return Ripresa{true, editRow_, editCol_, slt_->Text(), slt_->SelStart(), slt_->SelLength()};
+    // Without the focus (a click on a button that does not check took it, a box has it) the
+    // editor's own box no longer shows the caret the user left: the one it lost the focus
+    // with, as an entry field keeps it.
+    const slxForm::Lasciato l = slxForm::comeLasciato(slt_);
+    return Ripresa{true, editRow_, editCol_, l.testo, l.inizio, l.lunghezza};
 }
 
 void slxGrid::fuocoAllEditor(bool comeLasciato)

@@ -153,13 +153,6 @@ bool Recordset::open(Connection &cn, const QString &sql, const Params &params)
     return load(cn, sql, params);
 }
 
-bool Recordset::open(Connection &cn, const QString &sql, const Params &params, const QString &tabella)
-{
-    close();
-    if (!tabellaIntera(cn, tabella)) return false;
-    return load(cn, sql, params);
-}
-
 bool Recordset::openTable(Connection &cn, const QString &sql, const Params &params,
                           const QString &table, const QString &keyColumn)
 {

@@ -28,9 +28,6 @@ public:
 
     // Read-only snapshot of any query.
     bool open(Connection &cn, const QString &sql, const Params &params = {});
-    // Read-only snapshot of rows of the program's table `tabella` a window shows (its rows
-    // written by statements of its own): the table judged whole first, as openTable judges it.
-    bool open(Connection &cn, const QString &sql, const Params &params, const QString &tabella);
     // Updatable snapshot: the query must select from `table` and include `keyColumn`
     // (an autonumber key is filled in after an insert). A table of the program's schema
     // short of one of its columns in the file (dropped by another program) is not read:

@@ -1,6 +1,7 @@
 #include "imbCore.h"
 #include "modImb.h"
 #include "recordset.h"
+#include "dbbuild.h"
 #include "modFunz.h"
 #include "lookups.h"
 #include "modMain.h"
@@ -134,6 +135,12 @@ void aggiungiNuovi(Griglie &gr)
 }
 
 // ------------------------------------------------------------------ the stored rows
+
+const QStringList &tabelle()
+{
+    static const QStringList t{QStringLiteral("SezImb"), QStringLiteral("RecImb")};
+    return t;
+}
 
 bool leggiRecImb(Connection &cn, qint64 siID, QList<RigaImb> &righe, DbError *errore)
 {
@@ -411,6 +418,12 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
 {
     Transaction tr(cn);
     if (!tr.active()) { segnala(cn, errore); return false; }
+    // Both tables judged whole inside the transaction: a column dropped or retyped since
+    // the sheet opened refuses the save, though no statement of it names that column.
+    if (const DbError e = erroreDelleTabelle(cn, tabelle()); e.isError()) {
+        if (errore) *errore = e;
+        return false;
+    }
     qint64 id = siID;
     const QStringList ammesse = colonneScheda();
     QStringList nomi;

@@ -112,6 +112,9 @@ struct RigaImb {
 // description; a row whose code the catalogue lacks comes too, without description.
 bool leggiRecImb(Connection &cn, qint64 siID, QList<RigaImb> &righe, DbError *errore = nullptr);
 
+// The tables the sheet reads and writes: its row (SezImb) and its waste rows (RecImb).
+const QStringList &tabelle();
+
 // The code cell a stored row looks for: in groups 3 and 4 code 150104 is "150104-A"
 // when allAcc is not 0, else "150104-C"; any other code (and 150104 in groups 1 and 2)
 // as stored.
@@ -231,7 +234,8 @@ QStringList colonneScheda();
 // Saves the sheet in one transaction: the SezImb row (added with saID when siID is 0),
 // its columns, the RecImb rewrite, the delete of the modules of the codes of
 // codiciDaEliminare(rimossi). On success siID holds the key; on failure nothing is
-// written, siID is as it was and `errore` says why.
+// written, siID is as it was and `errore` says why (a column of tabelle() another program
+// dropped or retyped: the judge of the schema's words, whatever the save writes).
 bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne, const Griglie &gr,
            const QStringList &rimossi, DbError *errore = nullptr);
 

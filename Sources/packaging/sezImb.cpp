@@ -15,6 +15,7 @@
 #include "modalClass.h"
 #include "qubClass.h"
 #include "dbClass.h"
+#include "dbbuild.h"
 #include "errinfo.h"
 
 #include <QApplication>
@@ -426,9 +427,12 @@ bool sezImb::carica()
             DbError e;
             voci.clear();
             memorizzate.clear();
+            // The tables the sheet shows and writes, each with every column of the program of
+            // the type it writes, whether the declaration has the sheet yet or not: a column
+            // another program dropped or retyped is told now, the sheet not shown.
+            if (e = erroreDelleTabelle(cn, imb::tabelle()); e.isError()) return e;
             if (!imb::leggiCodici(cn, voci, &e)) return e;
-            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezImb WHERE saID = ? ORDER BY siID"), {Value(qub ? qub->Sa1ID : 0)},
-                         QStringLiteral("SezImb")))
+            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezImb WHERE saID = ? ORDER BY siID"), {Value(qub ? qub->Sa1ID : 0)}))
                 return rs.lastError();
             if (!rs.EOF_() && !imb::leggiRecImb(cn, rs.field(QStringLiteral("siID")).toLong(), memorizzate, &e)) return e;
             return DbError();

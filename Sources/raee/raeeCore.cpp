@@ -1,6 +1,7 @@
 #include "raeeCore.h"
 #include "modRaee.h"
 #include "recordset.h"
+#include "dbbuild.h"
 #include "modFunz.h"
 
 #include <QSet>
@@ -380,6 +381,12 @@ QStringList codiciSenzaRiga(const QStringList &rimossi, const Griglie &gr)
     return out;
 }
 
+const QStringList &tabelle()
+{
+    static const QStringList t{QStringLiteral("SezRaee"), QStringLiteral("RecRaee")};
+    return t;
+}
+
 bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Griglie &gr, QStringList *moduliEliminati,
            DbError *errore)
 {
@@ -392,6 +399,13 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
     }
     Transaction tr(cn);
     if (!tr.active()) { segnala(cn, errore); return false; }
+    // Both tables judged whole inside the transaction: a column dropped or retyped since
+    // the sheet opened refuses the save, though no statement of it names that column (a
+    // new sheet's first save writes no row of its grids).
+    if (const DbError e = erroreDelleTabelle(cn, tabelle()); e.isError()) {
+        if (errore) *errore = e;
+        return false;
+    }
     qint64 id = srID;
     const QStringList ammesse = t.colonneScritte();
     QStringList nomi{QStringLiteral("srRAEE"), QStringLiteral("srStima")};

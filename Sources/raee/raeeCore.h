@@ -128,6 +128,9 @@ struct RigaRec {
     QString rifDesc;         // "" when the code is missing from Rifiuti
 };
 bool leggiRecRaee(Connection &cn, qint64 srID, QList<RigaRec> &righe, DbError *errore = nullptr);
+
+// The tables a sheet reads and writes: its row (SezRaee) and its waste rows (RecRaee).
+const QStringList &tabelle();
 // The grid of a stored row (TRA: Posizione 3 the second, else the first; CR the first).
 int grigliaDi(const Tipo &t, int posizione);
 // Puts the stored rows into the grids (display): a code found in its section takes
@@ -177,7 +180,8 @@ struct Salvataggio {
 // by the plan, the modules of the removed codes with their operation rows. On success
 // srID holds the key and the grids carry the new keys (code rows at 0 lose theirs);
 // `moduliEliminati` gets the codes whose modules were deleted. On failure nothing is
-// written and nothing changed.
+// written and nothing changed (a column of tabelle() another program dropped or retyped:
+// the judge of the schema's words, whatever the save writes).
 bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Griglie &gr,
            QStringList *moduliEliminati = nullptr, DbError *errore = nullptr);
 

@@ -482,7 +482,7 @@ bool raeeScheda::mostraScheda()
             // The tables the sheet shows and writes, each with every column of the program of
             // the type it writes, whether the category has a sheet yet or not: a column another
             // program dropped or retyped is told now, the sheet not shown, never at its save.
-            if (e = erroreDelleTabelle(cn, {QStringLiteral("SezRaee"), QStringLiteral("RecRaee")}); e.isError()) return e;
+            if (e = erroreDelleTabelle(cn, raee::tabelle()); e.isError()) return e;
             if (!raee::leggiCodici(cn, t_.codType, voci, &e)) return e;
             if (srID == 0) return DbError();
             if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(srID)})) return rs.lastError();

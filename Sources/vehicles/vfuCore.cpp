@@ -1,6 +1,7 @@
 #include "vfuCore.h"
 #include "modVfu.h"
 #include "recordset.h"
+#include "dbbuild.h"
 #include "modFunz.h"
 
 namespace vfu {
@@ -157,6 +158,12 @@ bool leggiRighe(Connection &cn, int codType, Griglie &gr, DbError *errore)
     return true;
 }
 
+const QStringList &tabelle()
+{
+    static const QStringList t{QStringLiteral("SezVfu"), QStringLiteral("RecVfu")};
+    return t;
+}
+
 bool leggiRecVfu(Connection &cn, qint64 vfuID, QList<RigaVfu> &righe, DbError *errore)
 {
     righe.clear();
@@ -266,6 +273,12 @@ bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<C
 {
     Transaction tr(cn);
     if (!tr.active()) { segnala(cn, errore); return false; }
+    // Both tables judged whole inside the transaction: a column dropped or retyped since
+    // the sheet opened refuses the save, though no statement of it names that column.
+    if (const DbError e = erroreDelleTabelle(cn, tabelle()); e.isError()) {
+        if (errore) *errore = e;
+        return false;
+    }
     qint64 id = vfuID;
     // Only the kind's own columns are written: the others keep what they hold.
     const QStringList ammesse = t.colonneScritte();

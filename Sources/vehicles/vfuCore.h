@@ -84,6 +84,9 @@ struct RigaVfu {
 
 bool leggiRecVfu(Connection &cn, qint64 vfuID, QList<RigaVfu> &righe, DbError *errore = nullptr);
 
+// The tables a sheet reads and writes: its row (SezVfu) and its waste rows (RecVfu).
+const QStringList &tabelle();
+
 // Index of the grid row a stored row belongs to, -1 when none: the first row of grid
 // Posizione - 1 with a real code equal to rifCod (case ignored) that `presi` does not
 // yet hold.
@@ -126,7 +129,9 @@ void mostraAnno(const Tipo &t, Griglie &gr, const Value &qtaPre80, const Value &
 
 // Saves the sheet in one transaction: the SezVfu row (added when vfuID is 0, with saID
 // and vfuTipo), its columns, then the RecVfu rows by the plan. On success vfuID holds
-// the key; on failure nothing is written, vfuID is as it was and `errore` says why.
+// the key; on failure nothing is written, vfuID is as it was and `errore` says why (a
+// column of tabelle() another program dropped or retyped: the judge of the schema's
+// words, whatever the save writes).
 bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<Colonna> &colonne, const Griglie &gr,
            DbError *errore = nullptr);
 

@@ -13,6 +13,7 @@
 #include "modFunz.h"
 #include "qubClass.h"
 #include "dbClass.h"
+#include "dbbuild.h"
 #include "errinfo.h"
 
 #include <QGroupBox>
@@ -223,9 +224,13 @@ bool vfuScheda::carica()
     if (!ripetiSeInUso([&] {
             DbError e;
             memorizzate.clear();
+            // The tables the sheet shows and writes, each with every column of the program of
+            // the type it writes, whether the declaration has the sheet yet or not: a column
+            // another program dropped or retyped is told now, the sheet not shown.
+            if (e = erroreDelleTabelle(cn, vfu::tabelle()); e.isError()) return e;
             if (!vfu::leggiRighe(cn, t_.codType, righe, &e)) return e;
             if (!rs.open(cn, QStringLiteral("SELECT * FROM SezVfu WHERE saID = ? AND vfuTipo = ?"),
-                         {Value(qub ? qub->Sa1ID : 0), Value(t_.vfuTipo)}, QStringLiteral("SezVfu")))
+                         {Value(qub ? qub->Sa1ID : 0), Value(t_.vfuTipo)}))
                 return rs.lastError();
             if (!rs.EOF_() && !vfu::leggiRecVfu(cn, rs.field(QStringLiteral("vfuID")).toLong(), memorizzate, &e)) return e;
             return DbError();

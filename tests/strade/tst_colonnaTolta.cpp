@@ -2,8 +2,10 @@
 // columns, one of each window that reads it: the RIF sheet's SezRif, SA1's SezAnag, SA-AUT's
 // SaAut, an RT module's ModRif, an MG module's rows in RecRif, the register of firms' Ditte,
 // the registration's Setup, the list of exports' expTab, and the sheets with code grids,
-// which write their rows by statements of their own: AUT's SezVfu, TRA's and CR's SezRaee
-// (CR's on a category without a sheet yet), IMB's SezImb):
+// which write their rows by statements of their own: the vehicle sheets' SezVfu and the
+// rows of their grids in RecVfu, TRA's and CR's SezRaee (CR's on a category without a sheet
+// yet), IMB's SezImb and RecImb; a sheet's grid rows also under a sheet not stored yet,
+// whose first save writes none of them):
 // - before the window opens: the window opened as the user opens it says so in one box,
 //   titled "Archivio incompleto", naming the file, the column and its table and the way on,
 //   and does not open; opened again, the same;
@@ -89,15 +91,30 @@ private slots:
                      {"CR", "SezRaee", "srUL", Prima, nullptr, "DELETE FROM SezRaee WHERE srTipo = 2"},
                      {"CR", "SezRaee", "qtaGiac", Entrambe},
                      {"IMB", "SezImb", "qtaTerzi", Entrambe},
+                     // The rows of a sheet's grids, in a table of their own: while the sheet
+                     // is open, a field of the sheet typed over and saved.
+                     {"AUT", "RecVfu", "qta", Entrambe, "qtaTerzi"},
+                     {"FRA", "RecVfu", "umi", Entrambe, "qtaTerzi"},
+                     {"TRA", "RecRaee", "umi", Entrambe, "srQta"},
+                     {"IMB", "RecImb", "qta", Entrambe, "qtaTerzi"},
+                     {"IMB", "RecImb", "allAcc", Entrambe, "qtaGiac"},
+                     // A sheet not stored yet: its first save writes no row of the grids.
+                     {"IMB", "RecImb", "qta", Aperta, "qtaTerzi", "DELETE FROM RecImb; DELETE FROM SezImb"},
+                     {"AUT", "RecVfu", "Posizione", Aperta, "qtaTerzi", "DELETE FROM RecVfu; DELETE FROM SezVfu WHERE vfuTipo = 1"},
+                     {"TRA", "RecRaee", "qta", Aperta, "srQta", "DELETE FROM RecRaee; DELETE FROM SezRaee WHERE srTipo = 1"},
                      // Declared of another type by another tool (a quantity, a date, a Yes/No):
                      // the window does not open, never storing the text typed.
                      {"RIF", "SezRif", "qtaProd:TEXT", Prima},
                      {"SA1", "SezAnag", "saDataComp:TEXT", Prima},
                      {"SA-AUT", "SaAut", "suRinnovo:BOOLEAN", Prima},
                      {"TRA", "SezRaee", "srQta:VARCHAR(20)", Prima},
+                     {"AUT", "RecVfu", "qta:TEXT", Prima},
+                     {"IMB", "RecImb", "qta:TEXT", Prima},
                      // Declared of another type while the window is open: its save refuses.
                      {"RIF", "SezRif", "qtaTras:TEXT", Aperta, "qtaTras"},
-                     {"RT", "ModRif", "qtaMod:TEXT", Aperta, "qtaMod"}};
+                     {"RT", "ModRif", "qtaMod:TEXT", Aperta, "qtaMod"},
+                     {"ROT", "RecVfu", "qta:TEXT", Aperta, "qtaTerzi"},
+                     {"IMB", "RecImb", "umi:TEXT", Aperta, "qtaTerzi"}};
         for (const auto &r : righe)
             for (const bool aperta : {false, true})
                 if (r.quando & (aperta ? Aperta : Prima))

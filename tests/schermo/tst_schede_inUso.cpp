@@ -1,0 +1,146 @@
+// On a real X server with a window manager, keys sent through the server (schermo.h): a
+// sheet with code grids (IMB, AUT), a quantity typed into the first cell of its grid and
+// left open, Alt+V while another program holds the file: "File in uso".
+// - "Riprova" once the file is free: the sheet stored; the keys go back to the grid, at the
+//   cell typed (the window active again a moment after the box has gone, the save button
+//   going off meanwhile): the digit typed next starts a new quantity there, never lost on
+//   "Elimina scheda" or "Chiudi" (the next Return would close the sheet);
+// - "Annulla" (Esc): nothing stored; the cell open again as the user left it, the digit typed
+//   next goes on after the quantity.
+#include <QtTest>
+#include "prova.h"
+#include "sqldb.h"
+#include <memory>
+
+using namespace schermo;
+
+class tst_schede_inUso : public QObject {
+    Q_OBJECT
+    Prova p_{sa1()};
+    // Another program saving: the file held until it is let go.
+    std::unique_ptr<Connection> altro_;
+
+    bool tieni()
+    {
+        altro_ = std::make_unique<Connection>();
+        return altro_->open(p_.archivioDb(), false) && altro_->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    void lascia()
+    {
+        if (altro_) altro_->exec(QStringLiteral("ROLLBACK"));
+        altro_.reset();
+    }
+    bool tasti(const QStringList &t) { return p_.utente().tasti(t); }
+    bool scrivi(const QString &t) { return p_.utente().scrivi(t); }
+    // The control with the keys, once it is `atteso` (and its text `testo`, when given).
+    bool fuoco(const QString &atteso, const QString &testo = QString())
+    {
+        Stato s;
+        const bool ok = attendi([&] {
+            s = p_.programma().stato();
+            return s.fuoco == atteso && (testo.isNull() || s.testo == testo);
+        });
+        if (!ok) qWarning("the focus is on %s (%s), not on %s", qPrintable(s.fuoco), qPrintable(s.testo), qPrintable(atteso));
+        return ok;
+    }
+    bool memorizzata(const QString &sql, const QString &atteso)
+    {
+        QString letto;
+        const bool ok = attendi([&] { return (letto = scalare(p_.archivioDb(), sql)) == atteso; });
+        if (!ok) qWarning("stored %s, not %s", qPrintable(letto), qPrintable(atteso));
+        return ok;
+    }
+
+    // The server and the program started (`prima`), or the program ready for a row (started
+    // again after a failure).
+    void avvia(bool prima)
+    {
+        QString perche;
+        QVERIFY2(prima ? p_.prepara(&perche) : p_.pronto(&perche), qPrintable(perche));
+    }
+
+private slots:
+    void initTestCase() { avvia(true); }
+    void init() { avvia(false); }
+    void cleanup()
+    {
+        lascia();
+        p_.dopo();
+    }
+
+    void salvaInUso_data()
+    {
+        QTest::addColumn<QStringList>("menu");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("tabelle");   // the sheet's table and its rows' table
+        QTest::addColumn<QString>("codice");    // the code of the grid's first row
+        QTest::addColumn<bool>("riprova");
+        const QStringList imb{QStringLiteral("Schede"), QStringLiteral("Comunicazione Imballaggi")};
+        const QStringList aut{QStringLiteral("Schede"), QStringLiteral("Comunicazione veicoli fuori uso"),
+                              QStringLiteral("Scheda AUT - Autodemolitore")};
+        QTest::newRow("IMB, Riprova") << imb << "Scheda IMB" << "SezImb RecImb" << "150101" << true;
+        QTest::newRow("IMB, Annulla") << imb << "Scheda IMB" << "SezImb RecImb" << "150101" << false;
+        QTest::newRow("AUT, Riprova") << aut << "Scheda AUT" << "SezVfu RecVfu" << "160104" << true;
+    }
+    void salvaInUso()
+    {
+        QFETCH(QStringList, menu);
+        QFETCH(QString, titolo);
+        QFETCH(QString, tabelle);
+        QFETCH(QString, codice);
+        QFETCH(bool, riprova);
+        Programma &p = p_.programma();
+        const QString db = p_.archivioDb();
+        // A new sheet: its first save stores it.
+        {
+            Connection c;
+            QVERIFY(c.open(db, false));
+            QVERIFY(c.exec(QStringLiteral("DELETE FROM %1").arg(tabelle.section(' ', 1))));
+            QVERIFY(c.exec(QStringLiteral("DELETE FROM %1").arg(tabelle.section(' ', 0, 0))));
+        }
+        const QString qta = QStringLiteral("SELECT group_concat(CAST(qta AS INTEGER)) FROM %1 WHERE rifCod = '%2'")
+                                .arg(tabelle.section(' ', 1), codice);
+        QVERIFY(p_.menu(menu));
+        QVERIFY(p_.attendiFinestra(titolo));
+        // The sheet opens on its grid, at the quantity of its first code.
+        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        QVERIFY(scrivi(QStringLiteral("5")));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
+        QVERIFY(tieni());
+        const int prima = p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt();
+        QVERIFY(tasti({QStringLiteral("alt+v")}));
+        // "File in uso", once the program's wait for the file is over.
+        QVERIFY(attendi([&] {
+            const Stato s = p.stato();
+            return !s.modale.isEmpty() && s.pronto;
+        }));
+        if (riprova) {
+            lascia();
+            QVERIFY(tasti({QStringLiteral("alt+r")}));
+            QVERIFY(memorizzata(qta, QStringLiteral("50000")));
+            QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+            QVERIFY(scrivi(QStringLiteral("7")));
+            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("7")));
+        } else {
+            QVERIFY(tasti({QStringLiteral("Escape")}));
+            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
+            lascia();
+            QCOMPARE(scalare(db, qta), QString());
+            QVERIFY(scrivi(QStringLiteral("7")));
+            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("57")));
+        }
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
+        QVERIFY(memorizzata(qta, riprova ? QStringLiteral("70000") : QStringLiteral("570000")));
+        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        // The one box, "File in uso".
+        QCOMPARE(p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt(), prima + 1);
+        QVERIFY(p.box().isEmpty());
+        // Esc on the cells leaves the sheet, stored: no question.
+        QVERIFY(tasti({QStringLiteral("Escape")}));
+        QVERIFY(p_.attendiFinestra(titolo, false));
+        QVERIFY(p.stato().modale.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_schede_inUso)
+#include "tst_schede_inUso.moc"
