@@ -366,7 +366,9 @@ counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent),
 {
     costruisci(parent);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
-        if (ora && frame_ && frame_->isAncestorOf(ora)) ultimoFuoco_ = ora;
+        // A change told late (a box the check of the field left asked, and the focus given
+        // elsewhere meanwhile) names a control that no longer has it.
+        if (ora && ora == QApplication::focusWidget() && frame_ && frame_->isAncestorOf(ora)) ultimoFuoco_ = ora;
     });
     // Every way out of the module first settles a code typed and not yet taken (the table).
     frame_->form()->primaDellaDomanda = [this] { return primaDellUscita(); };
@@ -400,20 +402,20 @@ void counterpart::fuocoAllOpzione(QWidget *scelta)
 bool counterpart::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
-        // The control that has the keyboard as the option is clicked: the one the click takes
-        // the focus from (the window's own record of it may lag behind a box just answered).
-        QWidget *f = QApplication::focusWidget();
-        premutoDa_ = f && f != o && frame_->isAncestorOf(f) ? f : nullptr;
-        modificatoAlPremere_ = frame_->modificato();
+        // A click on the option that had the keyboard already: the module as it stands. One
+        // that brought the focus here was seen as the focus came, before the control it left
+        // was told (a code typed and left unchecked lights "Salva modulo" then).
+        if (std::exchange(fuocoDalClic_, nullptr) != o) modificatoAlPremere_ = frame_->modificato();
     }
     if (e->type() == QEvent::FocusIn) {
         // Into the options from a control of the window (the focus is not yet told as
-        // changed: ultimoFuoco_ is the control it comes from; by a click, the one that had the
-        // keyboard when the option was pressed).
+        // changed: ultimoFuoco_ is the control it comes from).
         const auto reason = static_cast<QFocusEvent *>(e)->reason();
-        QWidget *da = reason == Qt::MouseFocusReason && premutoDa_ ? premutoDa_.data() : ultimoFuoco_.data();
-        premutoDa_ = nullptr;
-        if (da) {
+        if (reason == Qt::MouseFocusReason) {
+            fuocoDalClic_ = o;
+            modificatoAlPremere_ = frame_->modificato();
+        }
+        if (QWidget *da = ultimoFuoco_.data()) {
             if (!eOpzione(da)) lasciatoPerOpzioni_ = slxForm::bindableOwner(da, frame_);
             // By a click: the control (a field, or another option) a question the choice asks
             // gives the focus back to when it is cancelled.
@@ -1639,10 +1641,12 @@ void counterpart::apriDitte()
     const controparte::Decisione aperto = controparte::decidi(stato(), controparte::Evento::Registro);
     if (aperto.digitato == controparte::Digitato::Restituito) rimettiCodice();
     // Where the user was when he opened the register: where "Annulla" at a box of its road
-    // gives the focus back (never onto a command the next Enter would press).
+    // gives the focus back (never onto a command the next Enter would press, nor onto the
+    // list that chooses the module shown: the code field then, the register's own).
     const QPointer<QWidget> dove = QApplication::focusWidget();
     const auto fuocoDellaStrada = qScopeGuard([this, prima = fuocoDellaStrada_] { fuocoDellaStrada_ = prima; });
-    fuocoDellaStrada_ = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
+    QWidget *ritorno = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
+    fuocoDellaStrada_ = ritorno && frame_->form()->riprendeFuoco(ritorno) ? ritorno : nullptr;
     // The list and the firm chosen there, one road. "Annulla" at the file in use: everything
     // as it stood, the focus where the user was.
     const Strada strada;

@@ -433,9 +433,9 @@ private:
     // option took the focus from (none when the focus came to the options by the keyboard).
     QPointer<QWidget> ultimoFuoco_;
     QPointer<QWidget> lasciatoAlClic_;
-    // The control that had the keyboard when an option was pressed, and whether the module was
-    // changed then.
-    QPointer<QWidget> premutoDa_;
+    // The option a click brought the focus to, and whether the module was changed as the
+    // click came (before the control it left was told).
+    QPointer<QObject> fuocoDalClic_;
     bool modificatoAlPremere_ = false;
     // The field the focus left for the options, by the mouse or by the keyboard.
     QPointer<QWidget> lasciatoPerOpzioni_;

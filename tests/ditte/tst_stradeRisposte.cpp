@@ -13,7 +13,9 @@
 //   list of the modules, each over the own code; "Privati" shown only once answered, the
 //   file asked about before the question;
 // - the focus after a box: "Annulla" at the file in use at a way out gives it back to the
-//   field, the register closed without a choice leaves the code's caret where it was.
+//   field, the register closed without a choice leaves the code's caret where it was;
+//   "Annulla" at the file in use of "Privati", or of the register opened from the carriers'
+//   list, gives it back to the code typed, "Salva modulo" as it was.
 #include <QtTest>
 #include <QDialog>
 #include <QRadioButton>
@@ -638,6 +640,72 @@ private slots:
             QCOMPARE(cp->sltVia->Text(), QStringLiteral("VIA NUOVA"));
             QCOMPARE(cp->codFiscMostrato, codiceT);
         }
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void privatiInUsoDopoAnnulla_data() { righeFamiglie({"RT-VEIC", "RT-RAEE"}); }
+    // A stored module, another code typed over its own and left by a click on the name while
+    // another program holds the file: "File in uso", "Annulla" (the code typed back, the focus
+    // in it); then "Privati" clicked: "File in uso" again, "Annulla": the code still typed,
+    // "Salva modulo" off as it was, the focus back in the code (not in the name the first
+    // click went for), the next key after the code.
+    void privatiInUsoDopoAnnulla()
+    {
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = modulo(cp);
+        QVERIFY(w);
+        const QString proprio = partitaIva(5112233);
+        const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        const QString stava = riga(w, id);
+        const QString digitato = partitaIva(2718);
+        sopra(cp, digitato, false);
+        const InUso u = conFileTenuto(
+            [cp, w] {
+                famiglietest::clic(cp->sltNome);
+                QTRY_VERIFY(nelCodice(cp));
+                QVERIFY(!w->btnSalva->isEnabled());
+                clicOpzione(opzionePrivati(w, cp));
+            },
+            [cp] { return cp->sltCodFisc->Text(); });
+        QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
+        QCOMPARE(u.volte, 2);
+        QCOMPARE(u.viste, (QStringList{proprio, proprio}));
+        QCOMPARE(cp->sltCodFisc->Text(), digitato);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QVERIFY(!opzionePrivati(w, cp)->isChecked());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QTRY_VERIFY2(nelCodice(cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::batti(QStringLiteral("7"));
+        QCOMPARE(cp->sltCodFisc->Text(), digitato + QLatin1Char('7'));
+        QCOMPARE(riga(w, id), stava);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void registroDallaListaInUso_data() { righeFamiglie({"TE", "TE-RAEE"}); }
+    // A new carrier, a code typed and left by Shift+Tab for the list of carriers above, Alt+A
+    // while another program holds the file: "File in uso", "Annulla": the code typed still
+    // there, the focus back in it (not on the list, where a key would choose another carrier),
+    // the next key after the code.
+    void registroDallaListaInUso()
+    {
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = modulo(cp);
+        QVERIFY(w);
+        QVERIFY(mostraNuovo(w));
+        sopra(cp, codiceT, false);
+        famiglietest::tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!nelCodice(cp));
+        const InUso u = conFileTenuto([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, {});
+        QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
+        QCOMPARE(u.volte, 1);
+        QCOMPARE(cp->sltCodFisc->Text(), codiceT);
+        QTRY_VERIFY2(nelCodice(cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::tasto(Qt::Key_End);
+        famiglietest::batti(QStringLiteral("7"));
+        QCOMPARE(cp->sltCodFisc->Text(), codiceT + QLatin1Char('7'));
+        QVERIFY(mostraNuovo(w));
         famiglietest::chiudiSenzaDomande(w);
     }
 
