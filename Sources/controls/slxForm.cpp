@@ -921,7 +921,12 @@ bool slxForm::mostraRegistrato()
     if (!window_ || !ripristina) return true;
     // The cells left open go with the rest of the changes.
     scartaCelle();
-    if (!ripristina()) return false;
+    if (!ripristina()) {
+        // The file could not be read ("Annulla" at the file in use): the road stays, what its
+        // first step changed (a code typed given back) as the user left it.
+        if (restaDopo) restaDopo(true);
+        return false;
+    }
     if (window_ && modified()) setModified(false);
     return true;
 }

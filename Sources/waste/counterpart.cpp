@@ -685,7 +685,9 @@ void counterpart::mostra(const Recordset &rs)
     codiceSalvato_ = codFiscMostrato;
     codiceTenuto_ = false;
     cambiAlCodice_ = -1;
+    // Another module shown: what a way out of the one before kept to give back goes with it.
     restituito_.reset();
+    primoPreso_.reset();
     if (d.controparte.soloCodiceENome) {
         sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
         dittaTrovata = true;
@@ -748,6 +750,7 @@ void counterpart::nuovo()
     codiceTenuto_ = false;
     cambiAlCodice_ = -1;
     restituito_.reset();
+    primoPreso_.reset();
     dittaTrovata = false;
     sltNome->setValue(Value());
     if (!descrittore().controparte.soloCodiceENome) {
@@ -1635,6 +1638,9 @@ void counterpart::apriDitte()
     // chosen or the firm's road stops.
     const Lasciato comeLasciato = slxForm::comeLasciato(sltCodFisc);
     const QString prima = comeLasciato.testo;
+    // Whether "Salva modulo" was lit: the register's window taking the keyboard leaves a code
+    // being typed unchecked, which lights it; nothing chosen, it is as it stood.
+    const bool segnato = frame_->modificato();
     // While the file and the list are asked for, what the field shows (the table: a code
     // typed over the module's own is not the module's, its own code shown beside its own
     // firm).
@@ -1664,6 +1670,7 @@ void counterpart::apriDitte()
             rimettiDigitato(comeLasciato);
             recordWindow::fuocoSenzaControllo(sltCodFisc);
         }
+        if (!segnato) ritiraSegnoDelCodice();
         return;
     }
     // The firm chosen is a code typed there: its own module's firm shown as the register

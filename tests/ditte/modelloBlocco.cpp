@@ -111,9 +111,11 @@ const QList<Famiglia> &famiglie()
         l << trasportatore("TE", "smRIF", "Moduli TE", false, false, Campo::Nome);
         Famiglia uo = controparte("UO", "smINT", "Moduli UO");
         uo.capVisibile = false;
+        uo.quantitaAlCampo = false;
         l << uo;
         Famiglia ud = controparte("UD", "smINT", "Moduli UD");
         ud.capVisibile = false;
+        ud.quantitaAlCampo = false;
         l << ud;
         Famiglia rtv = controparte("RT-VEIC", "smAUT", "Moduli RT-VEIC");
         rtv.privati = true;
@@ -634,7 +636,13 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         const Stato prima = s;
         // A greyed command's key does nothing; the save key takes in what is being typed, the
         // field with the focus checked.
-        if (!s.digitato && !salvabile(s)) break;
+        if (!s.digitato && !salvabile(s)) {
+            // "Salva modulo" lit for a code typed and left unchecked, the field showing the
+            // module's own code again: the key takes the field in, whose check withdraws the
+            // mark; nothing is left to save.
+            if (s.sospeso && s.fuoco == Campo::Codice) k.lascia(Campo::Altro);
+            break;
+        }
         if (!s.digitato && !k.lascia(Campo::Altro)) break;
         if (s.digitato) {
             if (!s.proprio.isEmpty() || k.italianoOTrasportatore()) {
@@ -707,8 +715,10 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         const Campo campo = e.tipo == Ev::Via ? Campo::Via : e.tipo == Ev::Nome ? Campo::Nome : Campo::Quantita;
         // The field with the focus left for the one clicked.
         if (s.fuoco != campo && !s.digitato && !k.lascia(campo)) break;
-        // A code typed and pending is taken in as the focus leaves it for the field clicked.
-        if (s.digitato && (!s.proprio.isEmpty() || k.italianoOTrasportatore() || s.fuoco == Campo::Codice)) {
+        // A code typed and pending is taken in as the focus leaves it for the field clicked,
+        // or leaves the side's options it was left for (on either side).
+        const bool opzione = s.fuoco == Campo::OpzItalia || s.fuoco == Campo::OpzEstero;
+        if (s.digitato && (!s.proprio.isEmpty() || k.italianoOTrasportatore() || s.fuoco == Campo::Codice || opzione)) {
             const auto r = k.prendi(s.campo);
             if (r == Corsa::Codice::NonPreso || r == Corsa::Codice::Rifiutato) {
                 if (r == Corsa::Codice::NonPreso) s.fuoco = Campo::Codice;

@@ -121,6 +121,7 @@ struct Famiglia {
     bool latoFisso = false;       // RIF RT: a stored module keeps its side (its options off)
     bool quantita = true;         // a quantity field
     bool quantitaRichiesta = true;// 0 refused at a save
+    bool quantitaAlCampo = true;  // an empty quantity told as its field is left (UO, UD: at the save only)
     bool capVisibile = true;      // the postcode shown (UO, UD: hidden)
     int livelloRegistro = 1;      // what a first save of a new firm writes to the register: 1 the
                                   // firm whole, 0 code and name

@@ -436,7 +436,7 @@ public:
             if (s.lato == Lato::Estero) vuoto = Campo::Paese;
             break;
         case Campo::Quantita:
-            if (s.qta == 0) vuoto = Campo::Quantita;
+            if (s.qta == 0 && f.quantitaAlCampo) vuoto = Campo::Quantita;
             break;
         default:
             break;

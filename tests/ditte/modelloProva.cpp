@@ -185,17 +185,53 @@ QList<Sequenza> ProvaModello::coppie(const QStringList &fam, quint32 seme)
     return out;
 }
 
+namespace {
+// Sequences a longer search found the program failing on, walked first by every sample (each
+// by the program whose families it names): what the sample's own draw may miss.
+const char *const trovate[] = {
+    // "Annulla" at the file in use of "Privati": the code typed back, "Salva modulo" as it was,
+    // the focus in the code (not where a click before went).
+    "RT-VEIC;salvato;fileOccupato;codice+clicNome:U=A;Privati=A",
+    "RT-RAEE;salvato;fileOccupato;codice:U;Privati=A",
+    // "Annulla" at the file in use of the register opened from the carriers' list: the code.
+    "TE;nuovoCodice;fileOccupato;codice+ShiftTab:T;AltA+scelta:B=A",
+    // A first code taken by a way out that went, then "Annulla" on another new module.
+    "UO;salvato;NuovoModulo;codice:U;navigatore;NuovoModulo;altroLato;nome;navigatore=A",
+    // The register closed without a choice over a code being typed: "Salva modulo" as it was.
+    "DR;salvato;NuovoModulo;codice:U;AltA+Chiudi;codice+clicNome:U",
+    "TE-RAEE;salvato;NuovoModulo;codice:U;AltA+Chiudi;codice+clicNome:U",
+    // The close of several windows answered "No", "Annulla" at the file in use as the module is
+    // read again: the code typed back.
+    "DR;cambiato;fileOccupato;codice+clicLato:U;chiusuraPrincipale=NA",
+    "RT-VEIC;cambiato;fileOccupato;codice+clicLato:U;riquadro=NA",
+    // "Salva modulo" lit for a code left unchecked, the module's own code typed back, Alt+V.
+    "UO;nuovoCodice;codice+ShiftTab:B;codice+ShiftTab:B;codice:T;AltV",
+    // A first code left for the side's options abroad, then a field clicked: the code taken in.
+    "DR-RAEE;nuovoNome;fileOccupato;codice+clicNome:B=A;altroLato;quantita",
+};
+} // namespace
+
+QList<Sequenza> ProvaModello::trovateNelleRicerche(const QStringList &fam) const
+{
+    QList<Sequenza> out;
+    for (const char *riga : trovate)
+        if (const auto s = Sequenza::daRiga(QString::fromLatin1(riga)); s && fam.contains(s->famiglia)) out << *s;
+    return out;
+}
+
 QString ProvaModello::campione()
 {
     if (qEnvironmentVariableIsSet("QUB_MODELLO_SEME") || qEnvironmentVariableIsSet("QUB_MODELLO_SEQUENZA"))
         return QStringLiteral("salta:altra ricerca chiesta");
     const QStringList fam = famiglieScelte();
     if (fam.isEmpty()) return QStringLiteral("salta:nessuna famiglia di questo programma");
-    QList<Sequenza> tutte = risposte(fam, 20261221);
-    const int perRisposte = int(tutte.size());
+    QList<Sequenza> tutte = trovateNelleRicerche(fam);
+    const int trovateQui = int(tutte.size());
+    tutte << risposte(fam, 20261221);
+    const int perRisposte = int(tutte.size()) - trovateQui;
     tutte << coppie(fam, 20261222);
-    qInfo("%d sequenze: %d per le risposte al primo box, %d per le coppie di eventi", int(tutte.size()), perRisposte,
-          int(tutte.size()) - perRisposte);
+    qInfo("%d sequenze: %d trovate da ricerche più lunghe, %d per le risposte al primo box, %d per le coppie di eventi", int(tutte.size()),
+          trovateQui, perRisposte, int(tutte.size()) - perRisposte - trovateQui);
     return percorriTutte(tutte, QStringLiteral("campione"));
 }
 

@@ -41,6 +41,8 @@ private:
     QString percorriTutte(const QList<Sequenza> &tutte, const QString &come);
     QList<Sequenza> coppie(const QStringList &fam, quint32 seme);
     QList<Sequenza> risposte(const QStringList &fam, quint32 seme);
+    // The sequences longer searches found, of the families given.
+    QList<Sequenza> trovateNelleRicerche(const QStringList &fam) const;
 
     QStringList famiglie_;
     QTemporaryDir dir_;

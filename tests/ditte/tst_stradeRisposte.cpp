@@ -739,8 +739,8 @@ private slots:
 
     void registroSenzaSceltaCaret_data() { righeFamiglie({"DR", "TE", "UO"}); }
     // A code typed, the caret moved back two places, the register opened by Alt+A and closed
-    // without a choice: the code as the user left it, the next key lands at the caret (not
-    // over a whole selected text).
+    // without a choice: the code as the user left it, "Salva modulo" off as it was, the next
+    // key lands at the caret (not over a whole selected text).
     void registroSenzaSceltaCaret()
     {
         ScriptedMessages m;
@@ -751,9 +751,13 @@ private slots:
         sopra(cp, digitato, false);
         famiglietest::tasto(Qt::Key_Left);
         famiglietest::tasto(Qt::Key_Left);
+        QVERIFY(!w->btnSalva->isEnabled());
         QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli, QStringLiteral("NESSUNO")));
         QCOMPARE(famiglietest::testiBox(), QStringList());
         QTRY_VERIFY(nelCodice(cp));
+        // Nothing was changed: "Salva modulo" off as it was (the register's window taking the
+        // keyboard from the code being typed is no change).
+        QVERIFY(!w->btnSalva->isEnabled());
         famiglietest::batti(QStringLiteral("7"));
         QCOMPARE(cp->sltCodFisc->Text(), digitato.left(digitato.size() - 2) + QLatin1Char('7') + digitato.right(2));
         famiglietest::chiudiSenzaDomande(w);
