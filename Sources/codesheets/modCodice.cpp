@@ -590,9 +590,7 @@ ModuleDescriptor TE_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     d.righe = RigheOperazioni();
     d.ordine = QStringLiteral("ragSoc");
     TE_SP::trasportatori(d);
-    // A code not in the list starts over at 0 "Kg"; a register pick goes on to the
-    // quantity.
-    d.controparte.carrierAzzeraQuantita = true;
+    // A register pick goes on to the quantity.
     d.controparte.carrierFuocoQuantita = true;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità trasportata:"), true, false}};
     return d;

@@ -1386,6 +1386,8 @@ void counterpart::restaDopoUscita(bool annullato)
         cambiAlCodice_ = -1;
         const bool caricava = caricamento_;
         caricamento_ = true;
+        // Not the module's value any more: typed, to be taken in again by the next road.
+        sltCodFisc->clearBoundValue();
         sltCodFisc->mostraComeDigitato(primo->testo, primo->inizio, primo->lunghezza);
         sltCodFisc->segnaDellUtente();
         caricamento_ = caricava;
@@ -1572,7 +1574,7 @@ void counterpart::nuovoDaCodice()
     // (the register's, or none), every other value afresh.
     dittaDelCodice(true);
     svuotaEstero();
-    if (azzeraFamiglia && (!d.controparte.soloCodiceENome || d.controparte.carrierAzzeraQuantita)) azzeraFamiglia(true);
+    if (azzeraFamiglia) azzeraFamiglia(true);
     // A new module has every side open again, as "Nuovo modulo" gives it (a stored module
     // whose side is fixed had its own only).
     if (d.controparte.latoFissoDopoSalvataggio)

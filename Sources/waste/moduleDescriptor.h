@@ -103,9 +103,6 @@ struct OpzioniControparte {
     QString titoloSoggetto;            // panel of code and name
     QString titoloItalia;              // panel of the Italian site
     QString titoloEstero;              // panel of the foreign side
-    // Carriers (list above): a typed code that no listed carrier holds puts the
-    // quantity back to 0 "Kg" (false: quantity and unit stay as typed).
-    bool carrierAzzeraQuantita = false;
     // Carriers: after a pick from the firms register the focus goes to the quantity
     // (false: to the name).
     bool carrierFuocoQuantita = false;

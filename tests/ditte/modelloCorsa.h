@@ -501,8 +501,14 @@ public:
         const Risposto esito = domandaESalva(
             domanda, prima,
             [this, digitatoAllEstero](Campo &c) {
-                // Abroad the code typed is taken in by "Sì" as leaving the field would.
-                if (digitatoAllEstero) primoCodice(s.campo);
+                // Abroad the code typed is taken in by "Sì" as leaving the field would: the
+                // file read, a module of the sheet holding it asked about; "No" there shows
+                // that module as stored, nothing left to save, and the way out goes.
+                if (digitatoAllEstero) {
+                    const Codice r = prendi(s.campo);
+                    if (r == Codice::NonPreso) return Salvataggio::Annullato;
+                    if (r == Codice::Mostrato) return Salvataggio::Salvato;
+                }
                 return salva(c);
             },
             rifiutato, &r);

@@ -208,6 +208,17 @@ const char *const trovate[] = {
     "UO;nuovoCodice;codice+ShiftTab:B;codice+ShiftTab:B;codice:T;AltV",
     // A first code left for the side's options abroad, then a field clicked: the code taken in.
     "DR-RAEE;nuovoNome;fileOccupato;codice+clicNome:B=A;altroLato;quantita",
+    // A carrier's "[Nuovo]" of a code, a quantity typed, another code: the question, the new
+    // carrier afresh (never the first one's quantity).
+    "TE-RAEE;nuovoCodice;quantita;codice+clicNome:U",
+    // A first code abroad taken in by the question's "Sì": its duplicate question.
+    "RT;nuovoNome;codice+ShiftTab:B;altroLato;riquadro",
+    "DR;nuovoNome;codice+ShiftTab:B;altroLato;Chiudi=SN",
+    // A first code a way out took in, given back by "Annulla": taken in again by the next one.
+    "RT-RAEE;nuovoNome;codice:V;chiusuraPrincipale=SA;chiusuraPrincipale",
+    "DR;nuovoNome;codice:V;Esc=SA;Esc",
+    // SA1's move asked by the save key: the declaration's own code shown after it.
+    "SA1;cambiato;codice:T;AltV",
 };
 } // namespace
 

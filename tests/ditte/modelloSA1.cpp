@@ -315,6 +315,9 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         if (s.digitato) {
             const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
             if (r == Corsa::Codice::NonPreso) s.fuoco = prima.fuoco;
+            // The code's road went on: the field shows the declaration's own code now (its
+            // caret not told), as in the modules.
+            if (r == Corsa::Codice::Preso) s.cursore.reset();
             if (r != Corsa::Codice::Preso || !s.cambiato()) break;
         } else if (!k.lasciaCampo(Campo::Altro)) {
             break;

@@ -737,6 +737,45 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
+    void primoCodiceDopoAnnulla_data() { righeFamiglie({"DR", "RT-RAEE"}); }
+    // A new module with a name typed, the code of a stored module typed and not left, Esc:
+    // the code taken in first (the duplicate question, "Sì"), the question, "Annulla": the
+    // code typed back; Esc again takes it in again (the duplicate question first, not the
+    // question over a module without its code, whose "Sì" could only say the code is missing).
+    void primoCodiceDopoAnnulla()
+    {
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = modulo(cp);
+        QVERIFY(w);
+        const QString proprio = partitaIva(5112233);
+        famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        famiglietest::clic(w->btnNuovo);
+        QVERIFY(mostraNuovo(w));
+        clicOpzione(cp->optEstero);
+        famiglietest::sovrascrivi(cp->sltNome, QStringLiteral("DITTA DIGITATA"));
+        clicOpzione(cp->optItalia);
+        sopra(cp, proprio, false);
+        QStringList testi;
+        MsgService::setAnswerHook([&testi](const MsgRecord &b) {
+            const bool duplicato = b.text.startsWith(QStringLiteral("Esiste già un modulo"));
+            testi << (duplicato ? QStringLiteral("duplicato") : b.text);
+            return duplicato ? int(vbYes) : b.text == slxForm::defaultSavePrompt ? int(vbCancel) : 0;
+        });
+        famiglietest::tasto(Qt::Key_Escape);
+        QCOMPARE(testi, (QStringList{QStringLiteral("duplicato"), slxForm::defaultSavePrompt}));
+        QVERIFY(w);
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        testi.clear();
+        QTRY_VERIFY2(nelCodice(cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::tasto(Qt::Key_Escape);
+        MsgService::setAnswerHook({});
+        QCOMPARE(testi, (QStringList{QStringLiteral("duplicato"), slxForm::defaultSavePrompt}));
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("DITTA DIGITATA"));
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
     void registroSenzaSceltaCaret_data() { righeFamiglie({"DR", "TE", "UO"}); }
     // A code typed, the caret moved back two places, the register opened by Alt+A and closed
     // without a choice: the code as the user left it, "Salva modulo" off as it was, the next
