@@ -437,7 +437,12 @@ bool counterpart::lasciaOpzioni()
     // Back into the field left: it is checked when it is left again.
     QWidget *verso = QApplication::focusWidget();
     if (verso && (campo == verso || campo->isAncestorOf(verso))) return true;
-    if (!form->entrateInSospeso().contains(campo)) return true;
+    if (!form->entrateInSospeso().contains(campo)) {
+        // The code field left for them shows the module's own code again: as its check
+        // would, the mark made for a code typed there and left unchecked goes.
+        if (campo == sltCodFisc) ritiraSegnoDelCodice();
+        return true;
+    }
     fuocoPosato_ = false;
     if (form->esegui(campo)) return true;
     // Refused or stopped: the command or the control the focus went for waits (a save's key

@@ -641,6 +641,9 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             // module's own code again: the key takes the field in, whose check withdraws the
             // mark; nothing is left to save.
             if (s.sospeso && s.fuoco == Campo::Codice) k.lascia(Campo::Altro);
+            // Left for the side's options: leaving them checks the code field they were left
+            // from, as its own check would.
+            else if (s.sospeso && (s.fuoco == Campo::OpzItalia || s.fuoco == Campo::OpzEstero)) k.ritiraSospeso = true;
             break;
         }
         if (!s.digitato && !k.lascia(Campo::Altro)) break;

@@ -219,6 +219,9 @@ const char *const trovate[] = {
     "DR;nuovoNome;codice:V;Esc=SA;Esc",
     // SA1's move asked by the save key: the declaration's own code shown after it.
     "SA1;cambiato;codice:T;AltV",
+    // "Salva modulo" lit for a code left unchecked, the own code typed back and left for the
+    // side's options, Alt+V: the mark goes with the options' check, nothing saved or refused.
+    "DR-VEIC;salvato;codice+Tab:V;codice+ShiftTab:B;codice+clicLato:V;AltV",
 };
 } // namespace
 
