@@ -505,6 +505,14 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.campo = s.proprio;
             s.digitato = false;
             k.ritiraSospeso = true;
+            // The module's own firm shown again as the register has it: a change of what was
+            // shown (a module the user had changed stays marked, whatever it shows now).
+            if (const auto d = k.dittaDelRegistro(c); d && *d != s.ditta) {
+                const bool eraCambiato = s.cambiato();
+                s.ditta = *d;
+                s.nomeUtente = s.sedeUtente = false;
+                s.segnato = eraCambiato || s.cambiato();
+            }
         } else {
             const auto r = k.prendi(c);
             if (r == Corsa::Codice::NonPreso) {
@@ -716,6 +724,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
     case Ev::Nome:
     case Ev::Quantita: {
         const Campo campo = e.tipo == Ev::Via ? Campo::Via : e.tipo == Ev::Nome ? Campo::Nome : Campo::Quantita;
+        // The side the screen showed as the user went for the field (where the name's Tab goes).
+        const Lato latoVisto = s.lato;
         // The field with the focus left for the one clicked.
         if (s.fuoco != campo && !s.digitato && !k.lascia(campo)) break;
         // A code typed and pending is taken in as the focus leaves it for the field clicked,
@@ -739,7 +749,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.qta = s.qta == 2750 ? 3000 : 2750;
         }
         const int lato = s.lato == Lato::Estero ? 1 : 0;
-        s.fuoco = campo == Campo::Via ? Campo::Civico : campo == Campo::Nome ? (e.dopo != Campo::Nessuno ? e.dopo : f_.dopoNome[lato]) : Campo::Unita;
+        s.fuoco = campo == Campo::Via ? Campo::Civico : campo == Campo::Nome ? (e.dopo != Campo::Nessuno && s.lato == latoVisto ? e.dopo : f_.dopoNome[lato]) : Campo::Unita;
         s.cursore.reset();
         break;
     }

@@ -288,10 +288,13 @@ struct Stato {
     // user so since the window last wrote them: left empty again they let the focus go.
     QList<Campo> avvisati;
 
+    // Marked changed by a change that left the fields as stored (the register's firm shown
+    // again over the user's change of it): "Salva modulo" stays on, the way out asks.
+    bool segnato = false;
     // Whether the user changed the module beyond what is stored or what its own code brought.
     bool cambiato() const
     {
-        return ditta != base || lato != baseLato || qta != baseQta || umi != baseUmi || paese != basePaese || cognome != baseCognome;
+        return segnato || ditta != base || lato != baseLato || qta != baseQta || umi != baseUmi || paese != basePaese || cognome != baseCognome;
     }
 };
 

@@ -74,6 +74,7 @@ public:
     void mostraRiga(int i)
     {
         ritiraSospeso = true;
+        s.segnato = false;
         const Riga &r = s.righe.at(i);
         s.avvisati.clear();
         s.riga = i;
@@ -97,6 +98,7 @@ public:
     void nuovoModulo()
     {
         ritiraSospeso = true;
+        s.segnato = false;
         s.avvisati.clear();
         s.riga = -1;
         s.proprio.clear();
@@ -139,6 +141,7 @@ public:
     void primoCodice(const QString c)
     {
         ritiraSospeso = true;
+        s.segnato = false;
         s.avvisati.clear();
         s.proprio = c;
         s.campo = c;
@@ -163,6 +166,7 @@ public:
     void nuovoDaCodice(const QString c)
     {
         ritiraSospeso = true;
+        s.segnato = false;
         s.avvisati.clear();
         s.riga = -1;
         s.proprio = c;
@@ -294,6 +298,7 @@ public:
         if (s.riga < 0 && (f.trasportatore || s.lato == Lato::Italia) && !s.proprio.isEmpty() && !s.registro.contains(s.proprio))
             s.registro.insert(s.proprio, f.livelloRegistro >= 1 ? s.ditta : Ditta{s.ditta.nome, 0, {}, {}, {}});
         registraRiga(r);
+        s.segnato = false;
         s.base = s.ditta;
         s.baseLato = s.lato;
         s.baseQta = s.qta;

@@ -222,6 +222,10 @@ const char *const trovate[] = {
     // "Salva modulo" lit for a code left unchecked, the own code typed back and left for the
     // side's options, Alt+V: the mark goes with the options' check, nothing saved or refused.
     "DR-VEIC;salvato;codice+Tab:V;codice+ShiftTab:B;codice+clicLato:V;AltV",
+    // The module's own firm chosen in the register over its site emptied by the sides.
+    "DR-IMB;salvato;altroLato;altroLato;AltA+scelta:B;Esc=N",
+    // The name typed after a duplicate question's "No" showed a module of the other side.
+    "RT;nuovoCodice;altroLato;codice+ShiftTab:V;nome=N",
 };
 } // namespace
 
