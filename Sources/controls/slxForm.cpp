@@ -583,7 +583,15 @@ void slxForm::rimettiComeLasciato(slxText *campo, const Lasciato &l)
 {
     if (!campo) return;
     if (campo->Text() == l.testo && !campo->entryPending()) {
-        campo->riprendiComeLasciato();
+        // With the focus in it already (a road that never took it away), the caret and the
+        // selection as left now; without, when the focus comes back.
+        QWidget *f = QApplication::focusWidget();
+        if (f && (f == campo || campo->isAncestorOf(f))) {
+            campo->setSelStart(l.inizio);
+            campo->setSelLength(l.lunghezza);
+        } else {
+            campo->riprendiComeLasciato();
+        }
         return;
     }
     campo->mostraComeDigitato(l.testo, l.inizio, l.lunghezza);

@@ -107,7 +107,9 @@ const QList<Famiglia> &famiglie()
         rt.privati = true;
         rt.latoFisso = true;
         l << rt;
-        l << controparte("DR", "smRIF", "Moduli DR");
+        Famiglia dr = controparte("DR", "smRIF", "Moduli DR");
+        dr.quantitaSopraEstero = true;
+        l << dr;
         l << trasportatore("TE", "smRIF", "Moduli TE", false, false, Campo::Nome);
         Famiglia uo = controparte("UO", "smINT", "Moduli UO");
         uo.capVisibile = false;

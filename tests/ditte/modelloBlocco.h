@@ -122,6 +122,7 @@ struct Famiglia {
     bool quantita = true;         // a quantity field
     bool quantitaRichiesta = true;// 0 refused at a save
     bool quantitaAlCampo = true;  // an empty quantity told as its field is left (UO, UD: at the save only)
+    bool quantitaSopraEstero = false; // the quantity above the foreign panel (RIF DR): reached from it going back
     bool capVisibile = true;      // the postcode shown (UO, UD: hidden)
     int livelloRegistro = 1;      // what a first save of a new firm writes to the register: 1 the
                                   // firm whole, 0 code and name

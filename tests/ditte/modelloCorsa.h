@@ -418,6 +418,7 @@ public:
     {
         // Back up the form (to a control read before it) nothing is asked.
         if (ordine(verso) <= ordine(s.fuoco)) return true;
+        if (f.quantitaSopraEstero && verso == Campo::Quantita && s.fuoco == Campo::Paese) return true;
         Campo vuoto = Campo::Nessuno;
         switch (s.fuoco) {
         case Campo::Codice:

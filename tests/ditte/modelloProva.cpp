@@ -226,6 +226,10 @@ const char *const trovate[] = {
     "DR-IMB;salvato;altroLato;altroLato;AltA+scelta:B;Esc=N",
     // The name typed after a duplicate question's "No" showed a module of the other side.
     "RT;nuovoCodice;altroLato;codice+ShiftTab:V;nome=N",
+    // "Annulla" at the question of the register's firm over the module's own code typed again.
+    "RT-RAEE;cambiato;codice:B;AltA+scelta:T=A",
+    // The country refused, then the quantity above it clicked (RIF DR): back up, nothing told.
+    "DR;salvato;altroLato;codice+Tab:U;quantita",
 };
 } // namespace
 

@@ -381,6 +381,34 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
+    void annullaDopoSelezionaSulProprio_data() { righeFamiglie({"DR", "RT-RAEE"}); }
+    // A stored module with its street typed over, its own code typed again over itself (not
+    // left), the caret moved back two places, Alt+A, another firm chosen: the question,
+    // "Annulla": the code as the user left it, the next key lands at the caret (not over the
+    // whole code selected).
+    void annullaDopoSelezionaSulProprio()
+    {
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = modulo(cp);
+        QVERIFY(w);
+        const QString proprio = partitaIva(5112233);
+        famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA RIDIGITATA"));
+        sopra(cp, proprio, false);
+        famiglietest::tasto(Qt::Key_Left);
+        famiglietest::tasto(Qt::Key_Left);
+        m.answer(vbCancel);
+        QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QCOMPARE(cp->sltVia->Text(), QStringLiteral("VIA RIDIGITATA"));
+        QTRY_VERIFY(nelCodice(cp));
+        famiglietest::batti(QStringLiteral("7"));
+        QCOMPARE(cp->sltCodFisc->Text(), proprio.left(proprio.size() - 2) + QLatin1Char('7') + proprio.right(2));
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
     void salvaInUso_data() { fixture::righeRisposteInUso(); }
     // A new DR module, "Estero", a name typed, "Italia", the register's code typed and left by
     // a click on "Italia", Alt+V while another program holds the file: "File in uso", once.
