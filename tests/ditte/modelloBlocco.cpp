@@ -507,13 +507,17 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.campo = s.proprio;
             s.digitato = false;
             k.ritiraSospeso = true;
-            // The module's own firm shown again as the register has it: a change of what was
-            // shown (a module the user had changed stays marked, whatever it shows now).
-            if (const auto d = k.dittaDelRegistro(c); d && *d != s.ditta) {
-                const bool eraCambiato = s.cambiato();
-                s.ditta = *d;
-                s.nomeUtente = s.sedeUtente = false;
-                s.segnato = eraCambiato || s.cambiato();
+            // The module's own firm shown again as the register has it, what the user typed of
+            // it staying: a change of what was shown (a module the user had changed stays
+            // marked, whatever it shows now).
+            if (auto d = k.dittaDelRegistro(c)) {
+                if (s.nomeUtente) d->nome = s.ditta.nome;
+                if (s.sedeUtente) *d = Ditta{d->nome, s.ditta.comune, s.ditta.via, s.ditta.civico, s.ditta.cap};
+                if (*d != s.ditta) {
+                    const bool eraCambiato = s.cambiato();
+                    s.ditta = *d;
+                    s.segnato = eraCambiato || s.cambiato();
+                }
             }
         } else {
             const auto r = k.prendi(c);
