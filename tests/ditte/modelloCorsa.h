@@ -304,7 +304,7 @@ public:
         s.baseQta = s.qta;
         s.baseUmi = s.umi;
         s.basePaese = s.paese;
-        s.nomeUtente = s.sedeUtente = false;
+        // What the user typed stays his after the save (the window writes none of it again).
         if (f.trasportatore) s.ricordato = s.riga;
         return Salvataggio::Salvato;
     }

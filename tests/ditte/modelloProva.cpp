@@ -225,6 +225,7 @@ const char *const trovate[] = {
     // The module's own firm chosen in the register over its site emptied by the sides.
     "DR-IMB;salvato;altroLato;altroLato;AltA+scelta:B;Esc=N",
     "UD;cambiato;AltA+scelta:B",
+    "DR-RAEE;cambiato;AltV;AltA+scelta:B",
     // The name typed after a duplicate question's "No" showed a module of the other side.
     "RT;nuovoCodice;altroLato;codice+ShiftTab:V;nome=N",
     // "Annulla" at the question of the register's firm over the module's own code typed again.
