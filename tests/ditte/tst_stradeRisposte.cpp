@@ -121,6 +121,21 @@ class tst_stradeRisposte : public Prova {
         return nuovoModulo(famiglia, schede_, db_, cp);
     }
 
+    // The same window on a stored module of its own code (proprioOli), `id` its key.
+    struct Salvato {
+        moduleFrame *w = nullptr;
+        counterpart *cp = nullptr;
+        int id = 0;
+    };
+    Salvato moduloSalvato()
+    {
+        Salvato r;
+        r.w = modulo(r.cp);
+        if (r.w) r.id = famiglietest::aggiungiModulo(db_, r.w, proprioOli(), QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        return r;
+    }
+    static QString proprioOli() { return partitaIva(5112233); }
+
     // A new carrier of the register's second firm saved by Alt+V (its quantity 3 where it
     // has one): the window stands on it.
     void carrierSalvato(moduleFrame *w, counterpart *cp)
@@ -389,11 +404,9 @@ private slots:
     void annullaDopoSelezionaSulProprio()
     {
         ScriptedMessages m;
-        counterpart *cp = nullptr;
-        moduleFrame *w = modulo(cp);
+        const auto [w, cp, id] = moduloSalvato();
         QVERIFY(w);
-        const QString proprio = partitaIva(5112233);
-        famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        const QString proprio = proprioOli();
         famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA RIDIGITATA"));
         sopra(cp, proprio, false);
         famiglietest::tasto(Qt::Key_Left);
@@ -413,8 +426,9 @@ private slots:
     // A new DR module, "Estero", a name typed, "Italia", the register's code typed and left by
     // a click on "Italia", Alt+V while another program holds the file: "File in uso", once.
     // "Annulla": nothing more asked, nothing stored, the code typed still in its field.
-    // "Riprova" once the file is free: the code taken (its firm), the save refused for its
-    // quantity.
+    // "Riprova" once the file is free: the code taken, its firm whole over the name typed; the
+    // module is then what its code brought, nothing of the user's to save: nothing more asked,
+    // "Salva modulo" off until the next change, the keys not on a button.
     void salvaInUso()
     {
         QFETCH(int, risposta);
@@ -448,11 +462,12 @@ private slots:
             QVERIFY(cp->sltCodFisc->entryPending());
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("ALPEN GMBH"));
         } else {
-            QCOMPARE(estranei.size(), 1);
-            QVERIFY2(estranei.first().endsWith(quantitaRichiesta), qPrintable(estranei.first()));
+            QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
             QCOMPARE(cp->codFiscMostrato, codiceT);
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI SRL"));
-            QCOMPARE(campoColFuoco(), quantita(w, cp));
+            QVERIFY(!w->btnSalva->isEnabled());
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && !qobject_cast<slxButton *>(f) && !qobject_cast<tbButton *>(f), qPrintable(famiglietest::fuoco()));
         }
         famiglietest::chiudiSenzaDomande(w);
     }
@@ -680,22 +695,20 @@ private slots:
     void privatiInUsoDopoAnnulla()
     {
         ScriptedMessages m;
-        counterpart *cp = nullptr;
-        moduleFrame *w = modulo(cp);
+        const auto [w, cp, id] = moduloSalvato();
         QVERIFY(w);
-        const QString proprio = partitaIva(5112233);
-        const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        const QString proprio = proprioOli();
         const QString stava = riga(w, id);
         const QString digitato = partitaIva(2718);
         sopra(cp, digitato, false);
         const InUso u = conFileTenuto(
-            [cp, w] {
+            [cp = cp, w = w] {
                 famiglietest::clic(cp->sltNome);
                 QTRY_VERIFY(nelCodice(cp));
                 QVERIFY(!w->btnSalva->isEnabled());
                 clicOpzione(opzionePrivati(w, cp));
             },
-            [cp] { return cp->sltCodFisc->Text(); });
+            [cp = cp] { return cp->sltCodFisc->Text(); });
         QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
         QCOMPARE(u.volte, 2);
         QCOMPARE(u.viste, (QStringList{proprio, proprio}));
@@ -773,11 +786,9 @@ private slots:
     void primoCodiceDopoAnnulla()
     {
         ScriptedMessages m;
-        counterpart *cp = nullptr;
-        moduleFrame *w = modulo(cp);
+        const auto [w, cp, id] = moduloSalvato();
         QVERIFY(w);
-        const QString proprio = partitaIva(5112233);
-        famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        const QString proprio = proprioOli();
         famiglietest::clic(w->btnNuovo);
         QVERIFY(mostraNuovo(w));
         clicOpzione(cp->optEstero);
