@@ -14,6 +14,7 @@
 #include "qubClass.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -986,8 +987,11 @@ QWidget *slxForm::dopoUnBox(QWidget *fuoco)
 {
     slxForm *form = fuoco ? formaDi(fuoco) : nullptr;
     if (!form || !form->window_ || form->riprendeFuoco(fuoco) || form->grigliaDi(fuoco)) return fuoco;
-    if (!qobject_cast<slxButton *>(fuoco) && !qobject_cast<tbButton *>(fuoco) && !qobject_cast<QAbstractButton *>(fuoco))
-        return fuoco;
+    // A command, or a list of records that names the one shown (a key there would show
+    // another): the last field used instead.
+    const bool comando = qobject_cast<slxButton *>(fuoco) || qobject_cast<tbButton *>(fuoco) || qobject_cast<QAbstractButton *>(fuoco);
+    const bool lista = qobject_cast<QAbstractItemView *>(fuoco) && propertyUpChain(fuoco, form->window_, "qubChiave");
+    if (!comando && !lista) return fuoco;
     QWidget *dove = form->ultimoCampo_;
     if (!dove || !form->inWindow(dove) || !dove->isVisible() || !dove->isEnabled()) return fuoco;
     // A grid's cell is given back by the road that left it (slxForm::restituisciFuoco, which

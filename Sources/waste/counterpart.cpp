@@ -1655,11 +1655,10 @@ void counterpart::apriDitte()
     if (aperto.digitato == controparte::Digitato::Restituito) rimettiCodice();
     // Where the user was when he opened the register: where "Annulla" at a box of its road
     // gives the focus back (never onto a command the next Enter would press, nor onto the
-    // list that chooses the module shown: the code field then, the register's own).
+    // list that names the module shown: the last field used then).
     const QPointer<QWidget> dove = QApplication::focusWidget();
     const auto fuocoDellaStrada = qScopeGuard([this, prima = fuocoDellaStrada_] { fuocoDellaStrada_ = prima; });
-    QWidget *ritorno = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
-    fuocoDellaStrada_ = ritorno && frame_->form()->riprendeFuoco(ritorno) ? ritorno : nullptr;
+    fuocoDellaStrada_ = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
     // The list and the firm chosen there, one road. "Annulla" at the file in use: everything
     // as it stood, the focus where the user was.
     const Strada strada;

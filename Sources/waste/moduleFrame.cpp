@@ -186,6 +186,9 @@ void moduleFrame::costruisci()
     if (d_.stile == StileLista::ListaSopra) {
         lv = new QTreeWidget(this);
         lv->setObjectName(QStringLiteral("lv"));
+        // The list names the module shown: never where a box gives the keys back (a key there
+        // would show another module).
+        lv->setProperty("qubChiave", true);
         lv->setRootIsDecorated(false);
         lv->setUniformRowHeights(true);
         lv->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -739,10 +739,13 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         const bool opzione = s.fuoco == Campo::OpzItalia || s.fuoco == Campo::OpzEstero;
         if (s.digitato && (!s.proprio.isEmpty() || k.italianoOTrasportatore() || s.fuoco == Campo::Codice || opzione)) {
             const auto r = k.prendi(s.campo);
-            if (r == Corsa::Codice::NonPreso || r == Corsa::Codice::Rifiutato) {
-                if (r == Corsa::Codice::NonPreso) s.fuoco = Campo::Codice;
+            if (r == Corsa::Codice::NonPreso) {
+                s.fuoco = Campo::Codice;
                 break;
             }
+            // A "Sì" the checks refused on the very field clicked: the focus is there, what the
+            // user types lands in it.
+            if (r == Corsa::Codice::Rifiutato && s.fuoco != campo) break;
         }
         s.ultimo = campo;
         if (e.tipo == Ev::Via) {

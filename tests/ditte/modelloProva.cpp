@@ -232,6 +232,11 @@ const char *const trovate[] = {
     "RT-RAEE;cambiato;codice:B;AltA+scelta:T=A",
     // The country refused, then the quantity above it clicked (RIF DR): back up, nothing told.
     "DR;salvato;altroLato;codice+Tab:U;quantita",
+    // A "Sì" refused on the quantity clicked: what is typed lands there.
+    "DR-RAEE;nuovoCodice;nome;codice+clicLato:U;quantita",
+    // "Annulla" at the file in use of a way out's save with the keys on the carriers' list: the
+    // last field used, never the list.
+    "TE-VEIC;nuovoCodice;quantita;fileOccupato;codice+ShiftTab:U;chiusuraPrincipale=SA",
 };
 } // namespace
 
