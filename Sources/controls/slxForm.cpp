@@ -271,6 +271,11 @@ bool slxForm::campoDiImmissione(QWidget *w) const
     return false;
 }
 
+bool slxForm::listaDelRecord(QWidget *w) const
+{
+    return qobject_cast<QAbstractItemView *>(w) && propertyUpChain(w, window_, "qubChiave");
+}
+
 bool slxForm::riprendeFuoco(QWidget *w) const
 {
     if (campoDiImmissione(w)) return true;
@@ -509,6 +514,9 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         QWidget *ora = fuocoDellaFinestra();
         const bool suCampo = !ok || std::exchange(rifiutoSuCampo_, false) || (ora && ora != primaDelSalva && riprendeFuoco(ora));
         if (suCampo && controllava) fuocoAltrove_ = true;
+        // Refused by the file with the keys on a list that names the record shown (a key there
+        // would show another): back to the field the user was typing in.
+        if (!suCampo && ora && fuoco && listaDelRecord(ora)) restituisciFuoco(fuoco);
         siRifiutato_ = suCampo;
         return resta(false);
     }
@@ -987,11 +995,8 @@ QWidget *slxForm::dopoUnBox(QWidget *fuoco)
 {
     slxForm *form = fuoco ? formaDi(fuoco) : nullptr;
     if (!form || !form->window_ || form->riprendeFuoco(fuoco) || form->grigliaDi(fuoco)) return fuoco;
-    // A command, or a list of records that names the one shown (a key there would show
-    // another): the last field used instead.
-    const bool comando = qobject_cast<slxButton *>(fuoco) || qobject_cast<tbButton *>(fuoco) || qobject_cast<QAbstractButton *>(fuoco);
-    const bool lista = qobject_cast<QAbstractItemView *>(fuoco) && propertyUpChain(fuoco, form->window_, "qubChiave");
-    if (!comando && !lista) return fuoco;
+    if (!qobject_cast<slxButton *>(fuoco) && !qobject_cast<tbButton *>(fuoco) && !qobject_cast<QAbstractButton *>(fuoco))
+        return fuoco;
     QWidget *dove = form->ultimoCampo_;
     if (!dove || !form->inWindow(dove) || !dove->isVisible() || !dove->isEnabled()) return fuoco;
     // A grid's cell is given back by the road that left it (slxForm::restituisciFuoco, which

@@ -234,6 +234,9 @@ public:
     // entry, or an option or a check box of the record (not one that only chooses the
     // record shown).
     bool riprendeFuoco(QWidget *w) const;
+    // A list of records that names the one shown ("qubChiave"): never where a road that stays
+    // gives the keys back.
+    bool listaDelRecord(QWidget *w) const;
     // Where a road cancelled from a control that takes no focus back (a list that chooses the
     // record shown) gives it: the last such control that had it, as the user left it.
     void fuocoAlCampoLasciato();

@@ -1658,7 +1658,8 @@ void counterpart::apriDitte()
     // list that names the module shown: the last field used then).
     const QPointer<QWidget> dove = QApplication::focusWidget();
     const auto fuocoDellaStrada = qScopeGuard([this, prima = fuocoDellaStrada_] { fuocoDellaStrada_ = prima; });
-    fuocoDellaStrada_ = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
+    QWidget *ritorno = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
+    fuocoDellaStrada_ = ritorno && !frame_->form()->listaDelRecord(ritorno) ? ritorno : nullptr;
     // The list and the firm chosen there, one road. "Annulla" at the file in use: everything
     // as it stood, the focus where the user was.
     const Strada strada;
