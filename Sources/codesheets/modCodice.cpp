@@ -299,7 +299,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
         // about. Cancel keeps the subject (a save refused: the focus on the field refused).
         mostraSoggetto(prima);
         if (controparte::decidi(cp->stato(true), controparte::Evento::Privati).esce && !cp->primaDiPrivati()) {
-            if (fuoco == optSoggetto[1] && !cp->privatiRifiutato()) cp->fuocoDopoAnnullo(optSoggetto[prima]);
+            if (fuoco == optSoggetto[1] && !cp->privatiFuocoPosato()) cp->fuocoDopoAnnullo(optSoggetto[prima]);
             return;
         }
         mostraSoggetto(1);
@@ -395,7 +395,7 @@ void RT_CODICE::sceltaPrivati()
                                    d.parametriModuli());
             return db->qubCnn.lastError();
         }, QString())) {
-        if (form()->ripristina) form()->ripristina();
+        if (form()->ripristina) (void)form()->ripristina();
         return;
     }
     azzeraModifica();
@@ -590,9 +590,7 @@ ModuleDescriptor TE_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     d.righe = RigheOperazioni();
     d.ordine = QStringLiteral("ragSoc");
     TE_SP::trasportatori(d);
-    // A code not in the list starts over at 0 "Kg"; a register pick goes on to the
-    // quantity.
-    d.controparte.carrierAzzeraQuantita = true;
+    // A register pick goes on to the quantity.
     d.controparte.carrierFuocoQuantita = true;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità trasportata:"), true, false}};
     return d;

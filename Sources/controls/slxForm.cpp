@@ -14,6 +14,7 @@
 #include "qubClass.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -215,10 +216,14 @@ bool slxForm::convalida(QWidget *control)
     }
     inValidate_ = true;
     fuocoAltrove_ = false;
+    fuocoPosato_ = false;
     const bool cancel = !esegui(control);
     inValidate_ = was;
     if (!cancel) return true;
-    if (std::exchange(fuocoAltrove_, false)) return false;
+    if (std::exchange(fuocoAltrove_, false)) {
+        fuocoPosato_ = true;
+        return false;
+    }
     if (guard && !guard->isVisible()) mostraPannelloDi(guard);
     if (guard && !guard->isAncestorOf(QApplication::focusWidget()) && guard != QApplication::focusWidget()) {
         if (auto *b = dynamic_cast<slxBindable *>(guard.data())) b->cancelFocusLoss();
@@ -264,6 +269,11 @@ bool slxForm::campoDiImmissione(QWidget *w) const
         if (qobject_cast<QComboBox *>(p)) return !propertyUpChain(p, window_, "qubChiave");
     }
     return false;
+}
+
+bool slxForm::listaDelRecord(QWidget *w) const
+{
+    return qobject_cast<QAbstractItemView *>(w) && propertyUpChain(w, window_, "qubChiave");
 }
 
 bool slxForm::riprendeFuoco(QWidget *w) const
@@ -491,6 +501,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
                 break;
             }
         const QPointer<QWidget> primaDelSalva = fuocoDellaFinestra();
+        rifiutoSuCampo_ = false;
         const bool salvata = ok && save && save();
         lasciando_ = false;
         if (salvata) return Uscita::Salvata;
@@ -501,8 +512,11 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         // by nothing that names a field: the box that told it gave the focus back where the
         // user was (dopoUnBox).
         QWidget *ora = fuocoDellaFinestra();
-        const bool suCampo = !ok || (ora && ora != primaDelSalva && riprendeFuoco(ora));
+        const bool suCampo = !ok || std::exchange(rifiutoSuCampo_, false) || (ora && ora != primaDelSalva && riprendeFuoco(ora));
         if (suCampo && controllava) fuocoAltrove_ = true;
+        // Refused by the file with the keys on a list that names the record shown (a key there
+        // would show another): back to the field the user was typing in.
+        if (!suCampo && ora && fuoco && listaDelRecord(ora)) restituisciFuoco(fuoco);
         siRifiutato_ = suCampo;
         return resta(false);
     }
@@ -578,7 +592,15 @@ void slxForm::rimettiComeLasciato(slxText *campo, const Lasciato &l)
 {
     if (!campo) return;
     if (campo->Text() == l.testo && !campo->entryPending()) {
-        campo->riprendiComeLasciato();
+        // With the focus in it already (a road that never took it away), the caret and the
+        // selection as left now; without, when the focus comes back.
+        QWidget *f = QApplication::focusWidget();
+        if (f && (f == campo || campo->isAncestorOf(f))) {
+            campo->setSelStart(l.inizio);
+            campo->setSelLength(l.lunghezza);
+        } else {
+            campo->riprendiComeLasciato();
+        }
         return;
     }
     campo->mostraComeDigitato(l.testo, l.inizio, l.lunghezza);
@@ -614,6 +636,13 @@ void slxForm::restituisciFuoco(QWidget *fuoco)
     inValidate_ = true;
     fuoco->setFocus(Qt::OtherFocusReason);
     inValidate_ = was;
+}
+
+void slxForm::fuocoAlCampoLasciato()
+{
+    QWidget *dove = ultimoCampo_;
+    if (!dove || !inWindow(dove)) return;
+    restituisciFuoco(dove);
 }
 
 void slxForm::fuocoDalSalva()
@@ -898,19 +927,25 @@ bool slxForm::chiediPrimaDiChiudere(const QList<slxForm *> &forms)
         // A window told its changes are dropped shows what is stored at once, before the
         // next window asks: the next box (a sheet's, over the module docked below it) never
         // stands over a change refused, and the road, should it stay, finds nothing of it.
-        if (u == Uscita::Scartata && f) f->mostraRegistrato();
+        if (u == Uscita::Scartata && f && !f->mostraRegistrato()) return false;
         if (u == Uscita::Resta) return false;
     }
     return true;
 }
 
-void slxForm::mostraRegistrato()
+bool slxForm::mostraRegistrato()
 {
-    if (!window_ || !ripristina) return;
+    if (!window_ || !ripristina) return true;
     // The cells left open go with the rest of the changes.
     scartaCelle();
-    ripristina();
+    if (!ripristina()) {
+        // The file could not be read ("Annulla" at the file in use): the road stays, what its
+        // first step changed (a code typed given back) as the user left it.
+        if (restaDopo) restaDopo(true);
+        return false;
+    }
     if (window_ && modified()) setModified(false);
+    return true;
 }
 
 QList<slxForm *> slxForm::formsOf(QWidget *w)
@@ -1027,7 +1062,10 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
             const bool accolto = form->convalida(c);
             comandoPremuto = prima;
             if (!accolto) {
-                // Refused: the key asked for a command, the user is told why it did not act.
+                // Refused: the key asked for a command, the user is told why it did not act;
+                // a check that placed the focus itself (a road it stopped, what was typed
+                // put back as the user left it) has said why.
+                if (std::exchange(form->fuocoPosato_, false)) return;
                 if (campo) form->spiegaRifiuto(campo);
                 if (campo) form->selezionaRifiutato(campo);
                 return;

@@ -183,6 +183,9 @@ public:
     // The last road of primaDiLasciare stayed after "Sì" because a field's check refused (its
     // message shown, the focus on that field), not the file or nothing that names a field.
     bool siRifiutato() const { return siRifiutato_; }
+    // The window's save tells that its checks refused it on a field, the focus given to that
+    // field (also when the field had it already: a click on it started the road).
+    void rifiutoSuCampo() { rifiutoSuCampo_ = true; }
     std::function<Prima()> primaDellaDomanda;
     std::function<void(bool annullato)> restaDopo;
     // An entry typed into `campo` and left pending, put back there by the window: the save
@@ -231,6 +234,12 @@ public:
     // entry, or an option or a check box of the record (not one that only chooses the
     // record shown).
     bool riprendeFuoco(QWidget *w) const;
+    // A list of records that names the one shown ("qubChiave"): never where a road that stays
+    // gives the keys back.
+    bool listaDelRecord(QWidget *w) const;
+    // Where a road cancelled from a control that takes no focus back (a list that chooses the
+    // record shown) gives it: the last such control that had it, as the user left it.
+    void fuocoAlCampoLasciato();
 
     // ---- tab strips over panels ----------------------------------------------------------
     // A tab strip of the window whose tabs show panels of controls: `scheda(w)` is the tab
@@ -296,15 +305,17 @@ public:
     // changes) or nothing changed. A window answered No shows again what is stored
     // (ripristina) at once, before the next window asks: no box stands over a change it was
     // told is dropped (a sheet's question over the module docked below it), and none shows
-    // one should the road stay. When one keeps everything (Annulla, a save refused), false:
-    // the road stays. The windows stay open in any case.
+    // one should the road stay. When one keeps everything (Annulla, a save refused, a window
+    // that could not read what is stored: "Annulla" at the file in use), false: the road stays.
+    // The windows stay open in any case.
     static bool chiediPrimaDiChiudere(const QList<slxForm *> &forms);
     // What the window does to show again what is stored of the record it shows (its row
     // read again, a new record blank), its changes dropped, when it answered No to the
     // question of a close of several windows (chiediPrimaDiChiudere). The window that pages
     // through rows sets it; without it the window keeps what it shows, still counted as
-    // changed.
-    std::function<void()> ripristina;
+    // changed. False: what is stored could not be read (the file in use, "Annulla"), and the
+    // window shows what it showed, its changes with it.
+    std::function<bool()> ripristina;
     // The forms of the window `w` and of the windows inside it, the innermost
     // (a window docked below a sheet) first.
     static QList<slxForm *> formsOf(QWidget *w);
@@ -413,7 +424,8 @@ private:
     // The title of its box (the program's caption, " - ", the window's title).
     QString titoloDomanda() const;
     // After a No of a close of several windows: the record as stored (ripristina), unchanged.
-    void mostraRegistrato();
+    // False when it could not be read: nothing changed.
+    bool mostraRegistrato();
     // A control refused while its panel is not shown: its tab comes forward.
     void mostraPannelloDi(QWidget *control);
     // The first control of the window's tab order that takes an entry and `dove` accepts.
@@ -453,7 +465,9 @@ private:
     QPointer<QWidget> saveButton_;
     bool inValidate_ = false;
     bool fuocoAltrove_ = false;   // the refusing check placed the focus itself (fuocoAltrove)
+    bool fuocoPosato_ = false;    // the last convalida refused so: its caller leaves the focus as placed
     bool siRifiutato_ = false;    // see siRifiutato()
+    bool rifiutoSuCampo_ = false; // see rifiutoSuCampo()
     bool closingFromCode_ = false;
     int nextReason_ = CloseBox;
     bool modifiedNoButton_ = false;

@@ -64,10 +64,9 @@ ModuleDescriptor te()
     d.codiceFiglio = 33;
     d.titolo = QStringLiteral("Modulo TE-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche trasportati da terzi");
     d.helpId = 95;
-    // A carrier is stored with quantity 0; a code typed on "[Nuovo]" keeps what was
+    // A carrier is stored with quantity 0; a first code typed on "[Nuovo]" keeps what was
     // typed below it; a register pick goes on to the name.
     d.controllaQuantita = false;
-    d.controparte.carrierAzzeraQuantita = false;
     d.controparte.carrierFuocoQuantita = false;
     return d;
 }

@@ -697,7 +697,6 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
     if (it == slt.end()) return;
     const int i = int(it - slt.begin());
     slxText *t = *it;
-    const Value prima = t->oldValue();
     // What the user leaves in the code: what comes back when its road stops.
     const slxForm::Lasciato lasciato = i == 0 ? slxForm::comeLasciato(t) : slxForm::Lasciato{};
     bool cambiato = false;
@@ -723,31 +722,44 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
         // taken first ("Annulla" at the file in use: the code typed is not taken, the
         // declaration shown stays). The changes, and what is typed and not yet taken in,
         // are asked about first; Yes checks what is typed (a refused value stays
-        // refused), then saves.
+        // refused), then saves. While the file and the question are asked, the field shows
+        // the declaration's own code beside its own firm, the one "Sì" stores it under.
+        const QString codice = nullToStr(t->value()).trimmed().toUpper();
+        caricamento_ = true;
+        t->setValue(testoONull(codFisc_));
+        caricamento_ = false;
+        // The code typed back as the user left it, its caret where it was, not taken: the
+        // next exit asks again.
+        auto rimetti = [this, t, &lasciato] {
+            slxForm::rimettiComeLasciato(t, lasciato);
+            rw_->form()->fuocoAltrove();
+            recordWindow::fuocoSenzaControllo(t);
+        };
+        // Where the user was going (the field Tab or a click took the focus to): a save of the
+        // question puts the focus on the code; the move that goes on gives it back there.
+        const QPointer<QWidget> verso = QApplication::focusWidget();
         const Strada strada;
         const slxForm::Uscita uscita =
             strada ? rw_->form()->primaDiSpostare(msgDatiCambiati) : slxForm::Uscita::Resta;
         if (uscita == slxForm::Uscita::Resta) {
             // The code typed is not taken. "Sì" refused by a field's check: the declaration
             // as it was, its own code shown, the code typed dropped, the focus on the field
-            // refused. Otherwise ("Annulla", the file in use): the code typed back as the
-            // user left it, its caret where it was, the next exit asking again.
-            const bool rifiutato = strada && rw_->form()->siRifiutato();
-            caricamento_ = true;
-            t->setValue(testoONull(codFisc_));
-            caricamento_ = false;
-            if (!rifiutato) {
-                slxForm::rimettiComeLasciato(t, lasciato);
-                rw_->form()->fuocoAltrove();
-                recordWindow::fuocoSenzaControllo(t);
-            }
+            // refused. Otherwise ("Annulla", the file in use): the code typed back.
+            if (!(strada && rw_->form()->siRifiutato())) rimetti();
             cancel = true;
             return;
         }
-        if (!passaA(nullToStr(t->value()).trimmed().toUpper(), 0, uscita == slxForm::Uscita::Scartata)) {
-            t->oldValue() = prima;
+        if (!passaA(codice, 0, uscita == slxForm::Uscita::Scartata)) {
+            rimetti();
             cancel = true;
+            return;
         }
+        caricamento_ = true;
+        t->setValue(testoONull(codFisc_));
+        caricamento_ = false;
+        if (uscita == slxForm::Uscita::Salvata && verso && verso != QApplication::focusWidget() && verso->isVisible()
+            && verso->isEnabled() && isAncestorOf(verso))
+            recordWindow::fuocoSenzaControllo(verso);
         break;
     }
     case 10:
@@ -827,7 +839,10 @@ bool SezAnag::controllaScheda()
 
 bool SezAnag::salvaScheda()
 {
-    if (!controllaScheda()) return true;
+    if (!controllaScheda()) {
+        rw_->form()->rifiutoSuCampo();
+        return true;
+    }
     const bool nuovo = id_ == 0;
     const bool nuovaDichiarazione = nuovo && nuovaDic_;
     const QString codice = nullToStr(slt[0]->value()).trimmed().toUpper();
@@ -991,15 +1006,36 @@ void SezAnag::listaDichiarazioni()
 
 void SezAnag::listaDitte()
 {
+    // A code typed over the declaration's own and not taken is not the declaration's: while
+    // the file and the list are asked for, the field shows the declaration's own code; the
+    // code typed comes back as the user left it when no firm is chosen or the road stops.
+    std::optional<slxForm::Lasciato> digitato;
+    if (!codFisc_.isEmpty() && slt[0]->entryPending() && slt[0]->Text().trimmed().toUpper() != codFisc_) {
+        digitato = slxForm::comeLasciato(slt[0]);
+        caricamento_ = true;
+        slt[0]->setValue(testoONull(codFisc_));
+        caricamento_ = false;
+    }
+    auto rimetti = [this, &digitato] {
+        if (digitato) slxForm::rimettiComeLasciato(slt[0], *digitato);
+    };
     const Strada strada;
-    if (!strada) return;
-    if (!modal || !modal->showDitte(testoONull(codFisc_))) return;
+    if (!strada || !modal || !modal->showDitte(testoONull(codFisc_))) {
+        rimetti();
+        return;
+    }
     const QString scelto = nullToStr(modal->CodiceFiscale());
     if (scelto != codFisc_) {
         // Cancel: as for the list of declarations.
         bool scartata = false;
-        if (!rw_->askSave(&scartata)) return;
-        if (!passaA(scelto, id_, scartata)) return;
+        if (!rw_->askSave(&scartata)) {
+            if (!rw_->form()->siRifiutato()) rimetti();
+            return;
+        }
+        if (!passaA(scelto, id_, scartata)) {
+            rimetti();
+            return;
+        }
         slt[0]->setValue(testoONull(codFisc_));
         labCopy->setVisible(false);
     } else {

@@ -370,6 +370,7 @@ void schedaDichiarazione::avvia()
     form()->ripristina = [this] {
         if (idRicordato_ > 0 && rw_->vaiA(Value(idRicordato_))) mostra();
         else nuova();
+        return true;
     };
 }
 

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace controparte {
@@ -253,6 +254,15 @@ void campiQuantita::azzera(bool soloEstero)
     }
 }
 
+bool campiQuantita::azzerati() const
+{
+    for (const Campo &c : campi) {
+        if (!nullToCur(c.slt->value()).isZero()) return false;
+        if (c.kgt && c.kgt->Value() != 1) return false;
+    }
+    return true;
+}
+
 void campiQuantita::abilita(bool on, bool soloEstero)
 {
     for (Campo &c : campi) {
@@ -356,7 +366,9 @@ counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent),
 {
     costruisci(parent);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
-        if (ora && frame_ && frame_->isAncestorOf(ora)) ultimoFuoco_ = ora;
+        // A change told late (a box the check of the field left asked, and the focus given
+        // elsewhere meanwhile) names a control that no longer has it.
+        if (ora && ora == QApplication::focusWidget() && frame_ && frame_->isAncestorOf(ora)) ultimoFuoco_ = ora;
     });
     // Every way out of the module first settles a code typed and not yet taken (the table).
     frame_->form()->primaDellaDomanda = [this] { return primaDellUscita(); };
@@ -389,15 +401,25 @@ void counterpart::fuocoAllOpzione(QWidget *scelta)
 
 bool counterpart::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::MouseButtonPress) {
+        // A click on the option that had the keyboard already: the module as it stands. One
+        // that brought the focus here was seen as the focus came, before the control it left
+        // was told (a code typed and left unchecked lights "Salva modulo" then).
+        if (std::exchange(fuocoDalClic_, nullptr) != o) modificatoAlPremere_ = frame_->modificato();
+    }
     if (e->type() == QEvent::FocusIn) {
         // Into the options from a control of the window (the focus is not yet told as
         // changed: ultimoFuoco_ is the control it comes from).
         const auto reason = static_cast<QFocusEvent *>(e)->reason();
-        if (ultimoFuoco_ && !eOpzione(ultimoFuoco_)) {
-            lasciatoPerOpzioni_ = slxForm::bindableOwner(ultimoFuoco_, frame_);
-            // By a click: the control a question the choice asks gives the focus back to
-            // when it is cancelled.
-            lasciatoAlClic_ = reason == Qt::MouseFocusReason ? ultimoFuoco_.data() : nullptr;
+        if (reason == Qt::MouseFocusReason) {
+            fuocoDalClic_ = o;
+            modificatoAlPremere_ = frame_->modificato();
+        }
+        if (QWidget *da = ultimoFuoco_.data()) {
+            if (!eOpzione(da)) lasciatoPerOpzioni_ = slxForm::bindableOwner(da, frame_);
+            // By a click: the control (a field, or another option) a question the choice asks
+            // gives the focus back to when it is cancelled.
+            lasciatoAlClic_ = reason == Qt::MouseFocusReason && da != o ? da : nullptr;
         }
     }
     return QObject::eventFilter(o, e);
@@ -406,12 +428,21 @@ bool counterpart::eventFilter(QObject *o, QEvent *e)
 bool counterpart::lasciaOpzioni()
 {
     QPointer<QWidget> campo = std::exchange(lasciatoPerOpzioni_, nullptr);
+    // A code typed and not yet taken is the one the side judges: the field left for them,
+    // whatever the focus last passed through (a code put back by a road's "Annulla", while a
+    // box held the keyboard, is it all the same).
+    if (codiceDigitato()) campo = sltCodFisc;
     slxForm *form = frame_->form();
     if (!campo || !form) return true;
     // Back into the field left: it is checked when it is left again.
     QWidget *verso = QApplication::focusWidget();
     if (verso && (campo == verso || campo->isAncestorOf(verso))) return true;
-    if (!form->entrateInSospeso().contains(campo)) return true;
+    if (!form->entrateInSospeso().contains(campo)) {
+        // The code field left for them shows the module's own code again: as its check
+        // would, the mark made for a code typed there and left unchecked goes.
+        if (campo == sltCodFisc) ritiraSegnoDelCodice();
+        return true;
+    }
     fuocoPosato_ = false;
     if (form->esegui(campo)) return true;
     // Refused or stopped: the command or the control the focus went for waits (a save's key
@@ -435,9 +466,11 @@ void counterpart::fuocoDopoAnnullo(QAbstractButton *tenuta)
         if (tenuta && tenuta->isVisible() && tenuta->isEnabled()) recordWindow::fuocoSenzaControllo(tenuta);
         return;
     }
-    // Back as the user left it: its text, caret and selection.
+    // Back as the user left it: its text, caret and selection; a code typed there, left for the
+    // option unchecked, no longer counts as a change "Salva modulo" was lit for (as it stood).
     if (auto *b = dynamic_cast<slxBindable *>(slxForm::bindableOwner(dove, frame_))) b->riprendiComeLasciato();
     recordWindow::fuocoSenzaControllo(dove);
+    if (!modificatoAlPremere_ && eDi(sltCodFisc, dove)) ritiraSegnoDelCodice();
 }
 
 const ModuleDescriptor &counterpart::descrittore() const { return frame_->descrittore(); }
@@ -657,7 +690,9 @@ void counterpart::mostra(const Recordset &rs)
     codiceSalvato_ = codFiscMostrato;
     codiceTenuto_ = false;
     cambiAlCodice_ = -1;
+    // Another module shown: what a way out of the one before kept to give back goes with it.
     restituito_.reset();
+    primoPreso_.reset();
     if (d.controparte.soloCodiceENome) {
         sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
         dittaTrovata = true;
@@ -675,13 +710,14 @@ void counterpart::mostra(const Recordset &rs)
     cmbNaz->setValue(rs.field(QStringLiteral("nazID")));
     if (sltRegCE) sltRegCE->setValue(rs.field(QStringLiteral("regCE")));
     if (cmbTra) mostraTrattamento(nullToLng(rs.field(d.colonnaTrattamento)));
-    // The side of the row; a side fixed after the first save leaves only its option.
+    // The side of the row; a side fixed after the first save leaves only its option (never
+    // turned off on the way: the option with the focus keeps it).
     lato_ = l;
-    if (d.controparte.latoFissoDopoSalvataggio) {
-        for (QRadioButton *r : {optPrivati, optItalia, optEstero})
-            if (r) r->setEnabled(false);
-    }
     QRadioButton *r = l == Lato::Privati ? optPrivati : l == Lato::Italia ? optItalia : optEstero;
+    if (d.controparte.latoFissoDopoSalvataggio) {
+        for (QRadioButton *o : {optPrivati, optItalia, optEstero})
+            if (o) o->setEnabled(o == r);
+    }
     if (r) {
         r->setEnabled(true);
         r->setChecked(true);
@@ -719,6 +755,7 @@ void counterpart::nuovo()
     codiceTenuto_ = false;
     cambiAlCodice_ = -1;
     restituito_.reset();
+    primoPreso_.reset();
     dittaTrovata = false;
     sltNome->setValue(Value());
     if (!descrittore().controparte.soloCodiceENome) {
@@ -768,7 +805,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
         if (!primaDiPrivati()) {
             // Cancelled: not on the option not chosen, where Space would choose it again; a
             // save refused: the focus on the field refused.
-            if (fuoco && !privatiRifiutato_) fuocoDopoAnnullo(prima);
+            if (fuoco && !privatiFuocoPosato_) fuocoDopoAnnullo(prima);
             return;
         }
         // Saved: the side chosen starts the next module (a saved one keeps its side).
@@ -834,13 +871,24 @@ void counterpart::scegliLato(Lato l, bool daUtente)
 
 bool counterpart::primaDiPrivati()
 {
-    privatiRifiutato_ = false;
+    privatiFuocoPosato_ = false;
+    primaPosaFuoco_ = false;
+    // A way out that reads the file: the form's first step before it (a code typed over the
+    // module's own given back, a module's first code taken in), so that "File in uso" stands
+    // over the module's own code as the question does.
+    if (!frame_->primaDellaStrada()) {
+        privatiFuocoPosato_ = std::exchange(primaPosaFuoco_, false);
+        return false;
+    }
     // The file before anything: "Annulla" at the file in use leaves the module as it stood.
     const Strada strada;
-    if (!strada) return false;
+    if (!strada) {
+        frame_->restaDopoStrada();
+        return false;
+    }
     // The way out's question (only where the user changed something).
     if (frame_->askSave()) return true;
-    privatiRifiutato_ = frame_->form()->siRifiutato();
+    privatiFuocoPosato_ = frame_->form()->siRifiutato() || std::exchange(primaPosaFuoco_, false);
     return false;
 }
 
@@ -1157,8 +1205,9 @@ void counterpart::esito(const controparte::Decisione &decisione, const Lasciato 
     switch (decisione.digitato) {
     case controparte::Digitato::Rimesso:
         // The module's own code (none on a module that no code started) held, the code typed
-        // back in its field as the user left it, still to be taken in.
-        rimettiCodice();
+        // back in its field as the user left it, still to be taken in (a field that shows it as
+        // it stood keeps its caret).
+        if (sltCodFisc->Text() != l.testo || sltCodFisc->entryPending()) rimettiCodice();
         rimettiDigitato(l);
         break;
     case controparte::Digitato::Scartato:
@@ -1169,11 +1218,14 @@ void counterpart::esito(const controparte::Decisione &decisione, const Lasciato 
     case controparte::Digitato::Preso:
         break;
     }
-    // Back in the code field as the user left it, its caret where it was; the save refused:
-    // the focus stays on the field its check refused (slxForm keeps it there).
-    if (decisione.fuoco != controparte::Fuoco::Lasciato || !sltCodFisc->isVisible() || !sltCodFisc->isEnabled()) return;
+    // Back where the user was: in the code field as he left it, its caret where it was (the
+    // field he opened the register from); the save refused: the focus stays on the field its
+    // check refused (slxForm keeps it there).
+    if (decisione.fuoco != controparte::Fuoco::Lasciato) return;
+    QWidget *dove = fuocoDellaStrada_ ? fuocoDellaStrada_.data() : sltCodFisc;
+    if (!dove->isVisible() || !dove->isEnabled()) return;
     if (frame_->form()->validating()) frame_->form()->fuocoAltrove();
-    recordWindow::fuocoSenzaControllo(sltCodFisc);
+    recordWindow::fuocoSenzaControllo(dove);
 }
 
 counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza da, const Lasciato &lasciato)
@@ -1192,6 +1244,9 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
             sltCodFisc->setValue(Value(codice));
             caricamento_ = false;
         }
+        // Chosen in the register, the code is taken as leaving its field takes it: a mark made
+        // for a code typed and left unchecked goes.
+        if (scelta) ritiraSegnoDelCodice();
         if (scelta) mostraDittaScelta();
         return Preso::Si;
     }
@@ -1216,6 +1271,11 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
         if (!strada) return fine(controparte::Evento::Annullato);
     }
     bool scarta = decisione.porta == controparte::Porta::AltroModulo;
+    // Where the user was going (the field Tab or a click took the focus to): a save of the
+    // module's question puts the focus on the module's code; the road that goes on gives it
+    // back there.
+    const QPointer<QWidget> verso = QApplication::focusWidget();
+    bool salvata = false;
     if (decisione.domanda) {
         // The module's question, over the module as it stands. "No" drops its changes only
         // once the road goes: a box cancelled later leaves them where the user left them.
@@ -1227,8 +1287,13 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
         if (uscita == slxForm::Uscita::Resta)
             return fine(si && frame_->form()->siRifiutato() ? controparte::Evento::SiRifiutato : controparte::Evento::Annullato);
         scarta = uscita != slxForm::Uscita::Salvata;
+        salvata = uscita == slxForm::Uscita::Salvata;
     }
-    if (cercaCodiceFiscale(codice, decisione.porta, scarta, prima.cambiato)) return Preso::Si;
+    if (cercaCodiceFiscale(codice, decisione.porta, scarta, prima.cambiato)) {
+        if (salvata && verso && verso != QApplication::focusWidget() && verso->isVisible() && verso->isEnabled() && frame_->isAncestorOf(verso))
+            recordWindow::fuocoSenzaControllo(verso);
+        return Preso::Si;
+    }
     // The file could not be read, or a box of the road was cancelled: the module as it stood
     // (saved, when the question's "Sì" saved it), the code typed back.
     return fine(controparte::Evento::Annullato);
@@ -1284,20 +1349,32 @@ void counterpart::restituisci()
 slxForm::Prima counterpart::primaDellUscita()
 {
     // A code given back by the check of the field as the user went for the way out ("Nuovo
-    // modulo" clicked) waits here for the way out's answer.
-    if (codiceDigitato()) restituito_.reset();
+    // modulo" clicked), or by a first step taken already before the file was read, waits here
+    // for the way out's answer.
+    if (codiceDigitato()) {
+        restituito_.reset();
+        primoPreso_.reset();
+    }
     const controparte::Decisione decisione = controparte::decidi(stato(), controparte::Evento::Uscita);
     auto chiedi = [](bool domanda) { return domanda ? slxForm::Prima::Chiedi : slxForm::Prima::Lascia; };
     if (decisione.digitato == controparte::Digitato::Restituito) restituisci();
     if (decisione.digitato != controparte::Digitato::Preso) return chiedi(decisione.domanda);
     // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
     const QStringList prima = dittaMostrata();
+    const Lasciato digitato = slxForm::comeLasciato(sltCodFisc);
+    fuocoPosato_ = false;
     const bool preso = frame_->form()->esegui(sltCodFisc);
     // Another module shown for it (the one that holds the code) is one the way out leaves.
-    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima))
+    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima)) {
+        // Taken by the module shown: "Annulla" at the way out's question gives it back as typed.
+        if (frame_->idModulo() == 0 && moduloConCodice()) primoPreso_ = digitato;
         return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
-    // Refused, or the firm the code brought is on screen: the user sees it before anything
-    // is asked about it, the focus on the code.
+    }
+    // The road stopped ("Annulla", a "Sì" refused): its outcome has placed the focus, the code
+    // as the user left it. Refused, or the firm the code brought is on screen: the user sees it
+    // before anything is asked about it, the focus on the code.
+    primaPosaFuoco_ = true;
+    if (!preso && std::exchange(fuocoPosato_, false)) return slxForm::Prima::Resta;
     if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
         recordWindow::fuocoSenzaControllo(sltCodFisc);
         sltCodFisc->SelectAll();
@@ -1307,6 +1384,19 @@ slxForm::Prima counterpart::primaDellUscita()
 
 void counterpart::restaDopoUscita(bool annullato)
 {
+    if (const std::optional<Lasciato> primo = std::exchange(primoPreso_, std::nullopt); primo && annullato && frame_->idModulo() == 0) {
+        // "Annulla": the module's first code, taken in by the way out, is typed again and not
+        // taken, as the user left it (its firm came from no register: nothing else moved).
+        codFiscMostrato.clear();
+        cambiAlCodice_ = -1;
+        const bool caricava = caricamento_;
+        caricamento_ = true;
+        // Not the module's value any more: typed, to be taken in again by the next road.
+        sltCodFisc->clearBoundValue();
+        sltCodFisc->mostraComeDigitato(primo->testo, primo->inizio, primo->lunghezza);
+        sltCodFisc->segnaDellUtente();
+        caricamento_ = caricava;
+    }
     if (!restituito_) return;
     const Lasciato testo = *std::exchange(restituito_, std::nullopt);
     // "Sì" whose save the module's checks refused: the module as the box showed it, its own
@@ -1390,7 +1480,7 @@ bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta p
                 dittaTrovata = trovataPrima;
                 lascia();
                 nav->setValue(trovato);
-                frame_->mostraCorrente(true);
+                frame_->mostraCorrente(false);
                 return true;
             }
             rs.MoveLast();
@@ -1489,7 +1579,12 @@ void counterpart::nuovoDaCodice()
     // (the register's, or none), every other value afresh.
     dittaDelCodice(true);
     svuotaEstero();
-    if (azzeraFamiglia && (!d.controparte.soloCodiceENome || d.controparte.carrierAzzeraQuantita)) azzeraFamiglia(true);
+    if (azzeraFamiglia) azzeraFamiglia(true);
+    // A new module has every side open again, as "Nuovo modulo" gives it (a stored module
+    // whose side is fixed had its own only).
+    if (d.controparte.latoFissoDopoSalvataggio)
+        for (QRadioButton *r : {optPrivati, optItalia, optEstero})
+            if (r) r->setEnabled(true);
     statoDelCodice(false);
 }
 
@@ -1503,19 +1598,22 @@ void counterpart::primoCodice(const QString &codice, bool cambiato)
     frame_->setCaricamento(true);
     sltCodFisc->setValue(Value(codice));
     // The register's firm whole; none: the name and the place the user typed stay, what the
-    // window filled goes.
-    dittaDelCodice(dittaTrovata);
+    // window filled goes. The firm whole takes the place of what the user typed of a firm:
+    // what is left of his changes is what he typed of the family's own values.
+    if (dittaDelCodice(dittaTrovata) && cambiato) cambiato = valoriDellaFamiglia && valoriDellaFamiglia();
     statoDelCodice(cambiato);
 }
 
-void counterpart::dittaDelCodice(bool tutto)
+bool counterpart::dittaDelCodice(bool tutto)
 {
     // A carrier's code of another length is none of a firm: looked up nowhere, never offered
     // to the register, and the name shown stays.
     const int n = int(codFiscMostrato.size());
-    if (!descrittore().controparte.soloCodiceENome || n == 11 || n == 16) mostraDitta(dittaTrovata, tutto);
+    const bool ditta = !descrittore().controparte.soloCodiceENome || n == 11 || n == 16;
+    if (ditta) mostraDitta(dittaTrovata, tutto);
     else dittaTrovata = true;
     comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
+    return ditta && tutto;
 }
 
 void counterpart::statoDelCodice(bool cambiato)
@@ -1547,29 +1645,39 @@ void counterpart::apriDitte()
     // chosen or the firm's road stops.
     const Lasciato comeLasciato = slxForm::comeLasciato(sltCodFisc);
     const QString prima = comeLasciato.testo;
+    // Whether "Salva modulo" was lit: the register's window taking the keyboard leaves a code
+    // being typed unchecked, which lights it; nothing chosen, it is as it stood.
+    const bool segnato = frame_->modificato();
     // While the file and the list are asked for, what the field shows (the table: a code
     // typed over the module's own is not the module's, its own code shown beside its own
     // firm).
     const controparte::Decisione aperto = controparte::decidi(stato(), controparte::Evento::Registro);
     if (aperto.digitato == controparte::Digitato::Restituito) rimettiCodice();
-    // Nothing chosen: as "Annulla" leaves it.
-    auto comePrima = [this, comeLasciato, &aperto] {
-        if (aperto.digitato == controparte::Digitato::Restituito) esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
-        else if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
-            rimettiDigitato(comeLasciato);
-            recordWindow::fuocoSenzaControllo(sltCodFisc);
-        }
-    };
-    // The list and the firm chosen there, one road.
+    // Where the user was when he opened the register: where "Annulla" at a box of its road
+    // gives the focus back (never onto a command the next Enter would press, nor onto the
+    // list that names the module shown: the last field used then).
+    const QPointer<QWidget> dove = QApplication::focusWidget();
+    const auto fuocoDellaStrada = qScopeGuard([this, prima = fuocoDellaStrada_] { fuocoDellaStrada_ = prima; });
+    QWidget *ritorno = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
+    fuocoDellaStrada_ = ritorno && !frame_->form()->listaDelRecord(ritorno) ? ritorno : nullptr;
+    // The list and the firm chosen there, one road. "Annulla" at the file in use: everything
+    // as it stood, the focus where the user was.
     const Strada strada;
     if (!strada) {
-        comePrima();
+        esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
         return;
     }
     const bool scelta = modal->showDitte(strToNull(prima.trimmed()));
     const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
     if (codice.isEmpty()) {
-        comePrima();
+        // Nothing chosen: what the field showed back, as the user left it, the focus there.
+        fuocoDellaStrada_ = nullptr;
+        if (aperto.digitato == controparte::Digitato::Restituito) esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
+        else if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
+            rimettiDigitato(comeLasciato);
+            recordWindow::fuocoSenzaControllo(sltCodFisc);
+        }
+        if (!segnato) ritiraSegnoDelCodice();
         return;
     }
     // The firm chosen is a code typed there: its own module's firm shown as the register

@@ -144,6 +144,8 @@ public:
     Campo *di(const QString &colonna);
     // Every field 0 and unit 1 ("Kg"); only the foreign ones when `soloEstero`.
     void azzera(bool soloEstero = false);
+    // Whether every field is 0 with unit 1 ("Kg"), as a new module has them.
+    bool azzerati() const;
     // The check of a save: the first quantity is not 0; otherwise "Attenzione, quantità
     // richiesta.", the focus on it, and false.
     bool primaIndicata() const;
@@ -272,8 +274,9 @@ public:
     // question as a way out asks it (something of the user's to save). True to go on; false:
     // the road stays, everything as it stood (a save refused: the focus on the field refused).
     bool primaDiPrivati();
-    // The last primaDiPrivati stayed because a field's check refused the save ("Sì").
-    bool privatiRifiutato() const { return privatiRifiutato_; }
+    // The last primaDiPrivati stayed with the focus where its road placed it: on the field
+    // whose check refused the save ("Sì"), or on the code whose firm the way out stopped on.
+    bool privatiFuocoPosato() const { return privatiFuocoPosato_; }
     // The option of a side (nullptr when the block has none).
     QRadioButton *opzioneDi(Lato lato) const;
     // The frame's Validate for a control of the block; false when the control is not
@@ -307,6 +310,10 @@ public:
     // belong to the foreign side only (its foreign quantities, 0 "Kg"). The module's
     // own quantity belongs to both sides and stays as typed.
     std::function<void()> azzeraEstero;
+    // Whether the module holds a value of the family's own (a quantity, a unit, an option)
+    // other than a new module's: what the user typed there stays his when a module's first
+    // code brings the register's firm whole in place of what he typed of a firm.
+    std::function<bool()> valoriDellaFamiglia;
     // After a side was applied (enabling, panels); `pulisci` when its values were cleared.
     std::function<void(Lato lato, bool pulisci)> latoApplicato;
     // Whether the side chosen by the user leaves the module shown (another module is
@@ -338,8 +345,9 @@ private:
     // and the user's change (`cambiato`) with it.
     void primoCodice(const QString &codice, bool cambiato);
     // The firm of the module's code (codFiscMostrato), as dittaTrovata says: with `tutto`
-    // every field, otherwise only those the user has not typed (mostraDitta).
-    void dittaDelCodice(bool tutto);
+    // every field, otherwise only those the user has not typed (mostraDitta). True when every
+    // field of the firm was written.
+    bool dittaDelCodice(bool tutto);
     // What the block shows of its firm: the name and the Italian site.
     QStringList dittaMostrata() const;
     // What the user left in the code field: its text, caret and selection.
@@ -425,6 +433,10 @@ private:
     // option took the focus from (none when the focus came to the options by the keyboard).
     QPointer<QWidget> ultimoFuoco_;
     QPointer<QWidget> lasciatoAlClic_;
+    // The option a click brought the focus to, and whether the module was changed as the
+    // click came (before the control it left was told).
+    QPointer<QObject> fuocoDalClic_;
+    bool modificatoAlPremere_ = false;
     // The field the focus left for the options, by the mouse or by the keyboard.
     QPointer<QWidget> lasciatoPerOpzioni_;
     Lato lato_ = Lato::Italia;
@@ -442,9 +454,18 @@ private:
     int cambiAlCodice_ = -1;
     // The code typed that a way out gave back (restituisci), for its Annulla.
     std::optional<Lasciato> restituito_;
+    // The module's first code as typed, which a way out took in before its question, for its
+    // Annulla.
+    std::optional<Lasciato> primoPreso_;
     // The outcome of a code's road has placed the focus (esito).
     bool fuocoPosato_ = false;
-    bool privatiRifiutato_ = false;
+    // While a road of the register runs: the control the user opened it from, where
+    // "Annulla" gives the focus back (none: the code field).
+    QPointer<QWidget> fuocoDellaStrada_;
+    bool privatiFuocoPosato_ = false;
+    // The last way out stopped at its first step with the focus where the step placed it (on
+    // the code whose firm it stopped on, or where the code's road stopped).
+    bool primaPosaFuoco_ = false;
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;

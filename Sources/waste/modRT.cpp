@@ -155,6 +155,11 @@ void RT_SP::costruisci()
         qta.azzera();
         azzeraOpzioni();
     };
+    cp->valoriDellaFamiglia = [this] {
+        for (QRadioButton *r : {optUrbSi, optUrbNo, optPileSi, optPileNo})
+            if (r->isChecked()) return true;
+        return !qta.azzerati();
+    };
     cp->latoApplicato = [this](counterpart::Lato l, bool) { lato(l); };
 }
 

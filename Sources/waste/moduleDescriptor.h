@@ -103,15 +103,9 @@ struct OpzioniControparte {
     QString titoloSoggetto;            // panel of code and name
     QString titoloItalia;              // panel of the Italian site
     QString titoloEstero;              // panel of the foreign side
-    // Carriers (list above): a typed code that no listed carrier holds puts the
-    // quantity back to 0 "Kg" (false: quantity and unit stay as typed).
-    bool carrierAzzeraQuantita = false;
     // Carriers: after a pick from the firms register the focus goes to the quantity
     // (false: to the name).
     bool carrierFuocoQuantita = false;
-    // Carriers: a carrier just added keeps its code field open, so that another code
-    // typed there is looked up as on "[Nuovo]" (false: the code closes with the save).
-    bool codiceApertoDopoInserimento = false;
     // With a treatment type (RegolaEstero::TipoTrattamento) the Reg. (CE) code is
     // offered too, the type on the line below (false: the type takes its place).
     bool regCEConTrattamento = false;

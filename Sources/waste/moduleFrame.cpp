@@ -121,18 +121,41 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
     form()->setSaveButton(btnSalva);
     form()->save = [this] { return salvaModulo(); };
     // A close of several windows answered No here: the module as stored (a new one blank),
-    // without taking the focus, before the next window (its sheet) asks.
+    // without taking the focus, before the next window (its sheet) asks; read as one reading
+    // of the file, taken before anything moves ("Annulla" at the file in use: the module as it
+    // stood, its changes with it, and the close goes no further).
     form()->ripristina = [this] {
-        if (idModulo_ != 0 && rw_->vaiA(Value(idModulo_))) mostraCorrente(false);
-        else iniziaNuovo(false);
+        if (idModulo_ == 0 || !rw_->vaiA(Value(idModulo_))) {
+            iniziaNuovo(false);
+            return true;
+        }
+        const Strada strada;
+        if (!strada) return false;
+        mostraCorrente(false);
+        return true;
     };
     // The navigator's moves ask with the frame's own question.
     if (nav) {
         disconnect(nav, &hNav::RequestMove, rw_, nullptr);
         connect(nav, &hNav::RequestMove, this, [this](int &b, bool &cancel) {
+            richiestaSpostamento_ = true;
             sposta(b);
             cancel = true;
         });
+        // A button of the navigator is a way out that reads the file: the form's first step
+        // comes before it (a code typed over the module's own given back), so that "File in
+        // uso" stands over the module's own code as the question does; what it changed is put
+        // back when the road stops before the question.
+        for (size_t i = 0; i < nav->tbn.size(); ++i) {
+            tbButton *b = nav->tbn[i];
+            disconnect(b, &tbButton::Click, nav, nullptr);
+            connect(b, &tbButton::Click, this, [this, i] {
+                if (!primaDellaStrada()) return;
+                richiestaSpostamento_ = false;
+                nav->press(int(i));
+                if (!richiestaSpostamento_) restaDopoStrada();
+            });
+        }
     }
 }
 
@@ -163,6 +186,9 @@ void moduleFrame::costruisci()
     if (d_.stile == StileLista::ListaSopra) {
         lv = new QTreeWidget(this);
         lv->setObjectName(QStringLiteral("lv"));
+        // The list names the module shown: never where a box gives the keys back (a key there
+        // would show another module).
+        lv->setProperty("qubChiave", true);
         lv->setRootIsDecorated(false);
         lv->setUniformRowHeights(true);
         lv->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -219,7 +245,10 @@ void moduleFrame::costruisci()
         // The field being left is checked first (the button causes validation; a click
         // that did not move the focus checks it here).
         if (!form()->validating() && !form()->validateActive()) return;
-        // Written or refused, the focus a box left on the button back in the grid's cell.
+        // What was typed and taken in may have left nothing to save (a code's road showing or
+        // starting another module, which holds no change yet): the button went off with it.
+        if (!modificato()) return;
+        // Written or refused, the focus a box left on the button back where the user was.
         const bool scritto = salvaModulo();
         form()->fuocoDopoComando(scritto);
     });
@@ -670,17 +699,20 @@ bool moduleFrame::mostraElemento(QTreeWidgetItem *item, bool chiedi)
     // A way out: its boxes, the file in use first, stand over the module as its question
     // would (a code typed over its own given back first, put back when the road stops).
     const bool uscita = chiedi && !chiaveCorrente_.isEmpty();
-    if (uscita && !primaDellaStrada()) {
+    // A road stopped: the module shown keeps its mark in the list, and the focus a click on
+    // the list took goes back where the user was.
+    auto resta = [this, &riseleziona] {
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
+        if (lv->hasFocus()) form()->fuocoAlCampoLasciato();
         return false;
-    }
+    };
+    if (uscita && !primaDellaStrada()) return resta();
     // The module is read as one reading of the file, taken before anything moves:
     // "Annulla" at the file in use keeps the module shown, and its mark in the list.
     const Strada strada;
     if (!strada) {
         if (uscita) restaDopoStrada();
-        riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
-        return false;
+        return resta();
     }
     if (uscita && !askSave()) {
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
@@ -773,7 +805,10 @@ bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int
 
 bool moduleFrame::salvaModulo()
 {
-    if (!controllaModulo()) return false;
+    if (!controllaModulo()) {
+        form()->rifiutoSuCampo();
+        return false;
+    }
     if (!db) return false;
     const bool nuovo = idModulo_ == 0;
     const Value chiavePrima = rw_->chiave();

@@ -291,5 +291,6 @@ private:
     void chiudiDopoLettura();
     void avviaModuli();
     QString chiaveCorrente_;       // ListaSopra: the key of the item shown
+    bool richiestaSpostamento_ = false;   // the navigator asked for its move (its file was read)
     QList<int> aggiuntiSessione_;  // ids added since the window opened (kept at the end)
 };

@@ -6,6 +6,7 @@
 #include "slxButton.h"
 #include "modFunz.h"
 #include "tastiComandi.h"
+#include <QApplication>
 
 namespace {
 constexpr int margine = 8;
@@ -21,15 +22,26 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
     if (finestra->nav) finestra->nav->setParent(cp->pannelloSoggetto);
     // Leaving the foreign side clears its quantities, never the module's own.
     cp->azzeraEstero = [this] { qta.azzera(true); };
+    cp->valoriDellaFamiglia = [this] { return !qta.azzerati(); };
     finestra->form()->validate = [this](QWidget *c, bool &cancel) {
-        // An option of a side or a subject left: what was typed before it took the focus is
+        // An option of a side or a subject left (or the carriers' list, which Shift+Tab from the
+        // code reaches as it reaches the options): what was typed before it took the focus is
         // checked now, by the side chosen.
-        if (counterpart::eOpzione(c)) {
+        if (counterpart::eOpzione(c) || (finestra_->lv && c == finestra_->lv)) {
             cancel = !cp->lasciaOpzioni();
             return;
         }
         if (validaControparteEQuantita(*cp, qta, c, cancel)) finestra_->segnaModifica();
     };
+}
+
+void parteControparte::chiudiCodice()
+{
+    // Nothing takes the focus; but a code field closing with the focus in it would leave the
+    // window with none: it goes on to the name, the carrier's first field still open.
+    if (cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()) && cp->sltNome->isEnabled())
+        recordWindow::fuocoSenzaControllo(cp->sltNome);
+    cp->abilitaCodice(false);
 }
 
 bool parteControparte::trasportatori() const
@@ -48,7 +60,7 @@ void parteControparte::mostraControparte(bool conFocus)
     cp->mostra(finestra_->rs());
     qta.mostra(finestra_->rs());
     if (trasportatori()) {
-        cp->abilitaCodice(false);
+        chiudiCodice();
         return;
     }
     if (!conFocus) return;
@@ -103,7 +115,7 @@ void parteControparte::controparteSalvata(bool nuovo)
     }
     // A saved carrier's code is closed, as a carrier shown from the list has it: a correction
     // is "Elimina modulo" and a new carrier, never a second carrier with the first one's values.
-    cp->abilitaCodice(false);
+    chiudiCodice();
     if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
 }
 

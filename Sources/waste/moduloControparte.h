@@ -68,6 +68,8 @@ protected:
     // a subject panel `larghezza` pixels wide.
     void disponiNavigatore(int larghezza);
     bool trasportatori() const;
+    // Carriers: the code field and the register's button closed (a carrier shown or saved).
+    void chiudiCodice();
 
 private:
     moduleFrame *finestra_ = nullptr;

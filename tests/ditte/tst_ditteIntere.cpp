@@ -76,7 +76,8 @@ private slots:
     // "Nuovo modulo", the name of a foreign firm typed first ("Estero" chosen for it, then
     // "Italia" again), then a code, Tab: the module's first code, nothing asked ("Sì" could
     // save nothing, the module has no code). A firm of the register comes whole, name and
-    // place, and is stored so; a code the register does not hold keeps the name typed.
+    // place, nobody's change ("Salva modulo" lights at the next one), and is stored so; a code
+    // the register does not hold keeps the name typed, a change to save.
     void nomePrimaDelCodice()
     {
         QFETCH(QString, famiglia);
@@ -105,7 +106,7 @@ private slots:
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         QCOMPARE(cp->codFiscMostrato, codice);
         QVERIFY(!cp->sltCodFisc->entryPending());
-        QVERIFY(w->modificato());
+        QCOMPARE(w->modificato(), !nelRegistro || te);
         if (!nelRegistro) {
             QCOMPARE(cp->sltNome->Text(), nomeAlpen);
             if (cp->cmbCom) QCOMPARE(cp->cmbCom->Value(), 0);

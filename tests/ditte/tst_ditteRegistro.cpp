@@ -212,8 +212,9 @@ private slots:
     // corrected in the register opened from the module, then chosen: the module shows the
     // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
     // a new module with no code, whose name was typed first, with no question (the firm is
-    // its first code): the firm chosen comes whole, the name typed goes. A saved module whose
-    // firm is chosen unchanged is left unchanged.
+    // its first code): the firm chosen comes whole, the name typed goes, and the module is
+    // what its code brought, nobody's change ("Salva modulo" lights at the next one). A saved
+    // module whose firm is chosen unchanged is left unchanged.
     void corretta()
     {
         QFETCH(QString, famiglia);
@@ -258,7 +259,7 @@ private slots:
         QCOMPARE(mostrato(cp), comeMostrata(riga, false, QStringLiteral("MILANO")));
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         QCOMPARE(w->idModulo(), id);
-        QVERIFY(w->modificato());
+        QCOMPARE(w->modificato(), modulo != QLatin1String("senza codice"));
         if (salvato) {
             QTest::mouseClick(w->btnSalva, Qt::LeftButton);
             famiglietest::pompa();

@@ -129,10 +129,8 @@ private slots:
         QVERIFY(mostraNuovo(w));
         QCOMPARE(cp->codFiscMostrato, codiceB);
         QCOMPARE(cp->sltNome->Text(), nomeB);
-        // A carrier's quantity: afresh where the family starts a new carrier at 0.
-        if (te && quantita)
-            QCOMPARE(nullToCur(quantita->value()),
-                     w->descrittore().controparte.carrierAzzeraQuantita ? ::Currency() : ::Currency::fromInt(7));
+        // A carrier's quantity afresh in every family: never the first carrier's again.
+        if (te && quantita) QCOMPARE(nullToCur(quantita->value()), ::Currency());
         if (te) {
             QVERIFY(cp->sltCodFisc->isEnabled());
             QVERIFY(cp->btnDitte->isEnabled());

@@ -13,7 +13,9 @@
 //   list of the modules, each over the own code; "Privati" shown only once answered, the
 //   file asked about before the question;
 // - the focus after a box: "Annulla" at the file in use at a way out gives it back to the
-//   field, the register closed without a choice leaves the code's caret where it was.
+//   field, the register closed without a choice leaves the code's caret where it was;
+//   "Annulla" at the file in use of "Privati", or of the register opened from the carriers'
+//   list, gives it back to the code typed, "Salva modulo" as it was.
 #include <QtTest>
 #include <QDialog>
 #include <QRadioButton>
@@ -118,6 +120,21 @@ class tst_stradeRisposte : public Prova {
         bonifiche();
         return nuovoModulo(famiglia, schede_, db_, cp);
     }
+
+    // The same window on a stored module of its own code (proprioOli), `id` its key.
+    struct Salvato {
+        moduleFrame *w = nullptr;
+        counterpart *cp = nullptr;
+        int id = 0;
+    };
+    Salvato moduloSalvato()
+    {
+        Salvato r;
+        r.w = modulo(r.cp);
+        if (r.w) r.id = famiglietest::aggiungiModulo(db_, r.w, proprioOli(), QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        return r;
+    }
+    static QString proprioOli() { return partitaIva(5112233); }
 
     // A new carrier of the register's second firm saved by Alt+V (its quantity 3 where it
     // has one): the window stands on it.
@@ -379,12 +396,39 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
+    void annullaDopoSelezionaSulProprio_data() { righeFamiglie({"DR", "RT-RAEE"}); }
+    // A stored module with its street typed over, its own code typed again over itself (not
+    // left), the caret moved back two places, Alt+A, another firm chosen: the question,
+    // "Annulla": the code as the user left it, the next key lands at the caret (not over the
+    // whole code selected).
+    void annullaDopoSelezionaSulProprio()
+    {
+        ScriptedMessages m;
+        const auto [w, cp, id] = moduloSalvato();
+        QVERIFY(w);
+        const QString proprio = proprioOli();
+        famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA RIDIGITATA"));
+        sopra(cp, proprio, false);
+        famiglietest::tasto(Qt::Key_Left);
+        famiglietest::tasto(Qt::Key_Left);
+        m.answer(vbCancel);
+        QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QCOMPARE(cp->sltVia->Text(), QStringLiteral("VIA RIDIGITATA"));
+        QTRY_VERIFY(nelCodice(cp));
+        famiglietest::batti(QStringLiteral("7"));
+        QCOMPARE(cp->sltCodFisc->Text(), proprio.left(proprio.size() - 2) + QLatin1Char('7') + proprio.right(2));
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
     void salvaInUso_data() { fixture::righeRisposteInUso(); }
     // A new DR module, "Estero", a name typed, "Italia", the register's code typed and left by
     // a click on "Italia", Alt+V while another program holds the file: "File in uso", once.
     // "Annulla": nothing more asked, nothing stored, the code typed still in its field.
-    // "Riprova" once the file is free: the code taken (its firm), the save refused for its
-    // quantity.
+    // "Riprova" once the file is free: the code taken, its firm whole over the name typed; the
+    // module is then what its code brought, nothing of the user's to save: nothing more asked,
+    // "Salva modulo" off until the next change, the keys not on a button.
     void salvaInUso()
     {
         QFETCH(int, risposta);
@@ -418,11 +462,12 @@ private slots:
             QVERIFY(cp->sltCodFisc->entryPending());
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("ALPEN GMBH"));
         } else {
-            QCOMPARE(estranei.size(), 1);
-            QVERIFY2(estranei.first().endsWith(quantitaRichiesta), qPrintable(estranei.first()));
+            QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
             QCOMPARE(cp->codFiscMostrato, codiceT);
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI SRL"));
-            QCOMPARE(campoColFuoco(), quantita(w, cp));
+            QVERIFY(!w->btnSalva->isEnabled());
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && !qobject_cast<slxButton *>(f) && !qobject_cast<tbButton *>(f), qPrintable(famiglietest::fuoco()));
         }
         famiglietest::chiudiSenzaDomande(w);
     }
@@ -641,6 +686,70 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
+    void privatiInUsoDopoAnnulla_data() { righeFamiglie({"RT-VEIC", "RT-RAEE"}); }
+    // A stored module, another code typed over its own and left by a click on the name while
+    // another program holds the file: "File in uso", "Annulla" (the code typed back, the focus
+    // in it); then "Privati" clicked: "File in uso" again, "Annulla": the code still typed,
+    // "Salva modulo" off as it was, the focus back in the code (not in the name the first
+    // click went for), the next key after the code.
+    void privatiInUsoDopoAnnulla()
+    {
+        ScriptedMessages m;
+        const auto [w, cp, id] = moduloSalvato();
+        QVERIFY(w);
+        const QString proprio = proprioOli();
+        const QString stava = riga(w, id);
+        const QString digitato = partitaIva(2718);
+        sopra(cp, digitato, false);
+        const InUso u = conFileTenuto(
+            [cp = cp, w = w] {
+                famiglietest::clic(cp->sltNome);
+                QTRY_VERIFY(nelCodice(cp));
+                QVERIFY(!w->btnSalva->isEnabled());
+                clicOpzione(opzionePrivati(w, cp));
+            },
+            [cp = cp] { return cp->sltCodFisc->Text(); });
+        QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
+        QCOMPARE(u.volte, 2);
+        QCOMPARE(u.viste, (QStringList{proprio, proprio}));
+        QCOMPARE(cp->sltCodFisc->Text(), digitato);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QVERIFY(!opzionePrivati(w, cp)->isChecked());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QTRY_VERIFY2(nelCodice(cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::batti(QStringLiteral("7"));
+        QCOMPARE(cp->sltCodFisc->Text(), digitato + QLatin1Char('7'));
+        QCOMPARE(riga(w, id), stava);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void registroDallaListaInUso_data() { righeFamiglie({"TE", "TE-RAEE"}); }
+    // A new carrier, a code typed and left by Shift+Tab for the list of carriers above, Alt+A
+    // while another program holds the file: "File in uso", "Annulla": the code typed still
+    // there, the focus back in it (not on the list, where a key would choose another carrier),
+    // the next key after the code.
+    void registroDallaListaInUso()
+    {
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = modulo(cp);
+        QVERIFY(w);
+        QVERIFY(mostraNuovo(w));
+        sopra(cp, codiceT, false);
+        famiglietest::tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!nelCodice(cp));
+        const InUso u = conFileTenuto([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, {});
+        QVERIFY2(u.estranei.isEmpty(), qPrintable(u.estranei.join(QLatin1Char('|'))));
+        QCOMPARE(u.volte, 1);
+        QCOMPARE(cp->sltCodFisc->Text(), codiceT);
+        QTRY_VERIFY2(nelCodice(cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::tasto(Qt::Key_End);
+        famiglietest::batti(QStringLiteral("7"));
+        QCOMPARE(cp->sltCodFisc->Text(), codiceT + QLatin1Char('7'));
+        QVERIFY(mostraNuovo(w));
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
     // ---- the focus after a box -------------------------------------------------------------------
 
     void annullaInUsoAllUscita_data() { righeFamiglie({"DR", "UO", "RT-VEIC"}); }
@@ -669,10 +778,47 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
+    void primoCodiceDopoAnnulla_data() { righeFamiglie({"DR", "RT-RAEE"}); }
+    // A new module with a name typed, the code of a stored module typed and not left, Esc:
+    // the code taken in first (the duplicate question, "Sì"), the question, "Annulla": the
+    // code typed back; Esc again takes it in again (the duplicate question first, not the
+    // question over a module without its code, whose "Sì" could only say the code is missing).
+    void primoCodiceDopoAnnulla()
+    {
+        ScriptedMessages m;
+        const auto [w, cp, id] = moduloSalvato();
+        QVERIFY(w);
+        const QString proprio = proprioOli();
+        famiglietest::clic(w->btnNuovo);
+        QVERIFY(mostraNuovo(w));
+        clicOpzione(cp->optEstero);
+        famiglietest::sovrascrivi(cp->sltNome, QStringLiteral("DITTA DIGITATA"));
+        clicOpzione(cp->optItalia);
+        sopra(cp, proprio, false);
+        QStringList testi;
+        MsgService::setAnswerHook([&testi](const MsgRecord &b) {
+            const bool duplicato = b.text.startsWith(QStringLiteral("Esiste già un modulo"));
+            testi << (duplicato ? QStringLiteral("duplicato") : b.text);
+            return duplicato ? int(vbYes) : b.text == slxForm::defaultSavePrompt ? int(vbCancel) : 0;
+        });
+        famiglietest::tasto(Qt::Key_Escape);
+        QCOMPARE(testi, (QStringList{QStringLiteral("duplicato"), slxForm::defaultSavePrompt}));
+        QVERIFY(w);
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        testi.clear();
+        QTRY_VERIFY2(nelCodice(cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::tasto(Qt::Key_Escape);
+        MsgService::setAnswerHook({});
+        QCOMPARE(testi, (QStringList{QStringLiteral("duplicato"), slxForm::defaultSavePrompt}));
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("DITTA DIGITATA"));
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
     void registroSenzaSceltaCaret_data() { righeFamiglie({"DR", "TE", "UO"}); }
     // A code typed, the caret moved back two places, the register opened by Alt+A and closed
-    // without a choice: the code as the user left it, the next key lands at the caret (not
-    // over a whole selected text).
+    // without a choice: the code as the user left it, "Salva modulo" off as it was, the next
+    // key lands at the caret (not over a whole selected text).
     void registroSenzaSceltaCaret()
     {
         ScriptedMessages m;
@@ -683,9 +829,13 @@ private slots:
         sopra(cp, digitato, false);
         famiglietest::tasto(Qt::Key_Left);
         famiglietest::tasto(Qt::Key_Left);
+        QVERIFY(!w->btnSalva->isEnabled());
         QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli, QStringLiteral("NESSUNO")));
         QCOMPARE(famiglietest::testiBox(), QStringList());
         QTRY_VERIFY(nelCodice(cp));
+        // Nothing was changed: "Salva modulo" off as it was (the register's window taking the
+        // keyboard from the code being typed is no change).
+        QVERIFY(!w->btnSalva->isEnabled());
         famiglietest::batti(QStringLiteral("7"));
         QCOMPARE(cp->sltCodFisc->Text(), digitato.left(digitato.size() - 2) + QLatin1Char('7') + digitato.right(2));
         famiglietest::chiudiSenzaDomande(w);

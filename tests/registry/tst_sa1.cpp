@@ -925,9 +925,10 @@ private slots:
         }
     }
 
-    // A changed new declaration whose fiscal code is changed, answered Yes: the row is
-    // added under the new code and shown as that code's last local unit.
-    void changedNewEntryYesSavesUnderTheNewCode()
+    // A changed new declaration whose fiscal code is changed, answered Yes: the question stands
+    // over the declaration's own code, the row is added under it (the code typed over it is
+    // the move, never the saved row's code), then the new code's last local unit is shown.
+    void changedNewEntryYesSavesUnderItsOwnCode()
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
@@ -943,14 +944,13 @@ private slots:
         msgs.answer(vbYes);
         digita(s->slt[0], cfBeta);
         QCOMPARE(testi(msgs), QStringList{"Attenzione dati cambiati, vuoi salvarli?"});
-        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag WHERE codFisc = ?", {Value(cfBeta)}).toLong(), 2);
-        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag WHERE codFisc = ?", {Value(cfRossi)}).toLong(), 0);
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag WHERE codFisc = ?", {Value(cfBeta)}).toLong(), 1);
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag WHERE codFisc = ?", {Value(cfRossi)}).toLong(), 1);
         const int nuovo = int(scalar(path, "SELECT MAX(saID) FROM SezAnag").toLong());
         QVERIFY(nuovo > beta);
-        QCOMPARE(s->idMostrato(), nuovo);
-        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
-        QCOMPARE(s->slt[1]->value().toString(), QStringLiteral("NUOVA SRL"));
-        QCOMPARE(qub->Sa1ID, nuovo);
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(nuovo)}).toString(), QStringLiteral("NUOVA SRL"));
+        QCOMPARE(s->idMostrato(), beta);
+        QCOMPARE(s->slt[0]->Text(), QString(cfBeta));
     }
 
     // A remembered declaration that no longer exists: the last local unit of its code.

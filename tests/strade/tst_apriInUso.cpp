@@ -293,11 +293,12 @@ class TestApriInUso : public QObject {
     // The road `azione` from the state `prima` makes, free, held answered "Annulla", held
     // answered "Riprova": the faults found. `digitato` ("campo=testo"), for a code typed:
     // as the box comes and after "Annulla" that field shows the text typed (after
-    // "Annulla" not taken), and nothing else changed. `scelto` ("campo="), for a choice in a
-    // list: as the box comes the list shows the choice, and after "Annulla" what it showed
-    // before.
+    // "Annulla" not taken), and nothing else changed; with `proprioAlBox` (a code that names
+    // the record shown, SA1's) the box stands over the record's own code instead, and
+    // "Annulla" gives the code typed back. `scelto` ("campo="), for a choice in a list: as the
+    // box comes the list shows the choice, and after "Annulla" what it showed before.
     QStringList prova(const std::function<bool()> &prima, const std::function<void()> &azione, const QString &digitato = QString(),
-                      const QString &scelto = QString())
+                      const QString &scelto = QString(), bool proprioAlBox = false)
     {
         QStringList guasti;
         // Free: what the road shows, and the boxes it asks on the way (their default answer).
@@ -364,8 +365,11 @@ class TestApriInUso : public QObject {
             QString alBoxDigitato;
             for (const QString &x : alBox)
                 if (x.startsWith(campo + QLatin1Char('='))) alBoxDigitato = x.mid(campo.size() + 1);
-            if (!digitato.isEmpty() && alBoxDigitato != digitato.section(QLatin1Char('='), 1))
-                guasti << r + QStringLiteral("the code typed is not in its field as the box comes: ") + alBoxDigitato;
+            QString proprio;
+            for (const QString &x : prima_)
+                if (x.startsWith(campo + QLatin1Char('='))) proprio = x.mid(campo.size() + 1);
+            if (!digitato.isEmpty() && alBoxDigitato != (proprioAlBox ? proprio : digitato.section(QLatin1Char('='), 1)))
+                guasti << r + QStringLiteral("the field as the box comes shows: ") + alBoxDigitato;
             QStringList primaDelBox = senzaDigitato(prima_);
             for (QString &riga : primaDelBox)
                 if (!scelto.isEmpty() && riga.startsWith(scelto))
@@ -929,6 +933,7 @@ private slots:
         std::function<bool()> prima;
         std::function<void()> azione;
         QString digitato, scelto;
+        bool proprioAlBox = false;
         // A field of the window loaded last by its object name, clicked, typed over, Tab.
         const auto scriviIn = [](const QString &nome, const QString &testo) {
             QWidget *s = ultima();
@@ -966,6 +971,8 @@ private slots:
             prima = [&] { return scegliVoce(sa1) && ultima() && (!cambiata || cambia()); };
             azione = [&] { scriviIn(QStringLiteral("slt0"), QStringLiteral("00743110157")); };
             digitato = QStringLiteral("slt0=00743110157");
+            // The declaration's fiscal code names it: the box stands over its own code.
+            proprioAlBox = true;
         } else if (strada == QLatin1String("controparte RT")) {
             // A new RT module of the RIF sheet: the code of a firm of the register.
             prima = [&] {
@@ -1004,7 +1011,7 @@ private slots:
                 clic(m->lv->viewport(), m->lv->visualItemRect(altro).center());
             };
         }
-        const QStringList guasti = prova(prima, azione, digitato, scelto);
+        const QStringList guasti = prova(prima, azione, digitato, scelto, proprioAlBox);
         QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
     }
 

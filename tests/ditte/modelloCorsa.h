@@ -1,0 +1,558 @@
+#pragma once
+// One event of the model (modelloBlocco.h) run on a state: the boxes it shows, answered as the
+// step's answers say, and what each leaves shown and stored. For the model's own sources
+// (modello.cpp, modelloSA1.cpp).
+#include "modelloBlocco.h"
+
+namespace previsto {
+
+// One event run on the state: the boxes it shows, answered as the step's answers say.
+class Corsa {
+public:
+    Corsa(const Famiglia &f, const Stato &s, const std::function<Risposta(const Box &, int)> &rispondi)
+        : f(f), s(s), rispondi_(rispondi)
+    {
+    }
+    const Famiglia &f;
+    Stato s;
+    Passo out;
+    std::function<Risposta(const Box &, int)> rispondi_;
+
+    bool italianoOTrasportatore() const { return f.trasportatore || s.lato == Lato::Italia; }
+
+    // The code field's check ran on the module's own code, or the module shown changed, in the
+    // step: the mark of a code typed and left unchecked goes.
+    bool ritiraSospeso = false;
+
+    // The step's prediction: the state after it, the last field the user typed in remembered.
+    Passo finito()
+    {
+        // A code typed and left for a control that checks nothing turns "Salva modulo" on (a
+        // change like any other, not yet taken in); the mark goes once the code field's check
+        // runs, or the module shown changes. Typing in the field, or leaving it again unchecked,
+        // keeps it.
+        if (s.digitato && s.fuoco != Campo::Codice) s.sospeso = true;
+        else if (!s.digitato && ritiraSospeso) s.sospeso = false;
+        switch (s.fuoco) {
+        case Campo::Nessuno:
+        case Campo::OpzItalia:
+        case Campo::OpzEstero:
+        case Campo::OpzPrivati:
+        case Campo::Lista:
+        case Campo::Navigatore:
+        case Campo::Altro:
+            break;
+        default:
+            s.ultimo = s.fuoco;
+            break;
+        }
+        out.dopo = s;
+        return out;
+    }
+
+    // A box over the block as it stands: its answer.
+    Risposta box(const QString &testo, const QString &risposte)
+    {
+        Box b;
+        b.testo = testo;
+        b.risposte = risposte;
+        b.codice = s.campo;
+        b.nome = s.ditta.nome;
+        b.via = s.ditta.via;
+        b.lato = s.lato;
+        b.conVia = f.controparte();
+        b.conLato = f.lati;
+        b.conVista = s.aperta;
+        Risposta r = rispondi_(b, int(out.boxes.size()));
+        if (!risposte.contains(QLatin1Char(r))) r = risposte.at(0).toLatin1();
+        out.boxes << b;
+        out.risposte += QLatin1Char(r);
+        return r;
+    }
+
+    // The module of row i shown, as what is stored.
+    void mostraRiga(int i)
+    {
+        ritiraSospeso = true;
+        s.segnato = false;
+        const Riga &r = s.righe.at(i);
+        s.avvisati.clear();
+        s.riga = i;
+        s.proprio = r.cf;
+        s.campo = r.cf;
+        s.digitato = false;
+        s.ditta = r.ditta;
+        s.lato = r.lato;
+        s.qta = r.qta;
+        s.umi = r.umi;
+        s.paese = r.paese;
+        s.base = r.ditta;
+        s.baseLato = r.lato;
+        s.baseQta = r.qta;
+        s.baseUmi = r.umi;
+        s.basePaese = r.paese;
+        s.nomeUtente = s.sedeUtente = false;
+        if (f.trasportatore) s.ricordato = i;
+    }
+
+    void nuovoModulo()
+    {
+        ritiraSospeso = true;
+        s.segnato = false;
+        s.avvisati.clear();
+        s.riga = -1;
+        s.proprio.clear();
+        s.campo.clear();
+        s.digitato = false;
+        s.ditta = Ditta();
+        s.lato = Lato::Italia;
+        s.qta = 0;
+        s.umi = 1;
+        s.paese = 0;
+        s.base = Ditta();
+        s.baseLato = Lato::Italia;
+        s.baseQta = 0;
+        s.baseUmi = 1;
+        s.basePaese = 0;
+        s.nomeUtente = s.sedeUtente = false;
+        // A list of carriers remembers the module shown last: none for "[Nuovo]".
+        if (f.trasportatore) s.ricordato = -1;
+    }
+
+    // The firm the register brings for a code on the side shown, or none.
+    std::optional<Ditta> dittaDelRegistro(const QString &c) const
+    {
+        if (!italianoOTrasportatore() || !s.registro.contains(c)) return std::nullopt;
+        Ditta d = s.registro.value(c);
+        if (f.trasportatore) d = Ditta{d.nome, 0, {}, {}, {}};
+        return d;
+    }
+
+    // The first module of the sheet holding the code, other than row `tranne`.
+    int trova(const QString &c, int tranne) const
+    {
+        for (int i = 0; i < s.righe.size(); ++i)
+            if (i != tranne && s.righe.at(i).cf == c) return i;
+        return -1;
+    }
+
+    // The module's first code: the register's firm whole; none: what the user typed stays,
+    // what the window filled goes; every other value stays.
+    void primoCodice(const QString c)
+    {
+        ritiraSospeso = true;
+        s.segnato = false;
+        s.avvisati.clear();
+        s.proprio = c;
+        s.campo = c;
+        s.digitato = false;
+        if (const auto d = dittaDelRegistro(c)) {
+            s.ditta = *d;
+            s.nomeUtente = s.sedeUtente = false;
+            s.base = *d;
+        } else {
+            if (!s.nomeUtente) s.ditta.nome.clear();
+            if (!s.sedeUtente) s.ditta = Ditta{s.ditta.nome, 0, {}, {}, {}};
+            s.base = Ditta();
+        }
+        s.baseLato = s.lato;
+        s.baseQta = 0;
+        s.baseUmi = 1;
+        s.basePaese = 0;
+    }
+
+    // Another module for the code: its firm whole (the register's, or none), every other value
+    // afresh.
+    void nuovoDaCodice(const QString c)
+    {
+        ritiraSospeso = true;
+        s.segnato = false;
+        s.avvisati.clear();
+        s.riga = -1;
+        s.proprio = c;
+        s.campo = c;
+        s.digitato = false;
+        s.ditta = dittaDelRegistro(c).value_or(Ditta());
+        s.nomeUtente = s.sedeUtente = false;
+        s.qta = 0;
+        s.umi = 1;
+        s.paese = 0;
+        s.base = s.ditta;
+        s.baseLato = s.lato;
+        s.baseQta = 0;
+        s.baseUmi = 1;
+        s.basePaese = 0;
+    }
+
+    // Everything as it stood before (Annulla): the typed code back with its caret, the focus
+    // where the user was; the stored rows and the file as they are now.
+    void annulla(const Stato &prima)
+    {
+        const QList<Riga> righe = s.righe;
+        const QMap<QString, Ditta> registro = s.registro;
+        const bool occupato = s.occupato;
+        const int prossimo = s.prossimo, corrente = s.corrente;
+        s = prima;
+        s.righe = righe;
+        s.registro = registro;
+        s.occupato = occupato;
+        s.prossimo = prossimo;
+        s.corrente = corrente;
+        ritiraSospeso = false;
+        // Never on a button, nor on the list or the navigator that choose the module shown:
+        // the last field used.
+        if (s.fuoco == Campo::Altro || s.fuoco == Campo::Lista || s.fuoco == Campo::Navigatore) s.fuoco = s.ultimo;
+    }
+
+    enum class Salvataggio { Salvato, Rifiutato, Annullato };
+
+    // The question about the module (or the declaration) answered: "Annulla" (or "Annulla" at the
+    // file in use during the save of "Sì") leaves everything as it stood; "Sì" refused by the
+    // checks says which field; "No", or "Sì" saved, lets the road go.
+    enum class Risposto { Va, Annullato, Rifiutato };
+    Risposto domandaESalva(const QString &testo, const Stato &prima, const std::function<Salvataggio(Campo &)> &salvaCosi,
+                           Campo &rifiutato, Risposta *risposta = nullptr)
+    {
+        const Risposta r = box(testo, QStringLiteral("SNA"));
+        if (risposta) *risposta = r;
+        if (r == 'A') {
+            annulla(prima);
+            return Risposto::Annullato;
+        }
+        if (r != 'S') return Risposto::Va;
+        const Salvataggio esito = salvaCosi(rifiutato);
+        if (esito == Salvataggio::Annullato) {
+            annulla(prima);
+            return Risposto::Annullato;
+        }
+        return esito == Salvataggio::Rifiutato ? Risposto::Rifiutato : Risposto::Va;
+    }
+    Risposto domandaESalva(const QString &testo, const Stato &prima, Campo &rifiutato, Risposta *risposta = nullptr)
+    {
+        return domandaESalva(testo, prima, [this](Campo &c) { return salva(c); }, rifiutato, risposta);
+    }
+
+    // The checks of a save, in their order: the field refused, or none.
+    Campo controllo() const
+    {
+        if (f.trasportatore) {
+            if (s.proprio.isEmpty() && s.campo.isEmpty()) return Campo::Codice;
+            if (s.ditta.nome.isEmpty()) return Campo::Nome;
+        } else if (s.lato == Lato::Italia) {
+            if (s.proprio.isEmpty() && s.campo.isEmpty()) return Campo::Codice;
+            if (s.ditta.nome.isEmpty()) return Campo::Nome;
+            if (s.ditta.comune == 0) return Campo::Comune;
+            if (s.ditta.via.isEmpty()) return Campo::Via;
+        } else if (s.lato == Lato::Estero) {
+            if (s.ditta.nome.isEmpty()) return Campo::Nome;
+            // No country is ever chosen by the events.
+            return Campo::Paese;
+        }
+        if (f.quantita && f.quantitaRichiesta && s.qta == 0) return Campo::Quantita;
+        return Campo::Nessuno;
+    }
+
+    // The module saved as shown, under its own code. `rifiutato` the field a check refused.
+    // Whether what is shown may be written: the check that refused it (its message), or the file
+    // held by another program ("Annulla" there).
+    Salvataggio puoScrivere(Campo rifiutato, const QString &messaggio)
+    {
+        if (rifiutato != Campo::Nessuno) {
+            box(messaggio, QStringLiteral("O"));
+            return Salvataggio::Rifiutato;
+        }
+        if (s.occupato) {
+            if (box(fileInUso, QStringLiteral("RA")) == 'A') return Salvataggio::Annullato;
+            s.occupato = false;
+        }
+        return Salvataggio::Salvato;
+    }
+
+    // The row shown stored: added when new (the next number), else in its place.
+    void registraRiga(Riga r)
+    {
+        ritiraSospeso = true;
+        if (s.riga < 0) {
+            r.n = s.prossimo++;
+            s.righe << r;
+            s.riga = int(s.righe.size()) - 1;
+        } else {
+            r.n = s.righe.at(s.riga).n;
+            s.righe[s.riga] = r;
+        }
+    }
+
+    // The module saved as shown, under its own code. `rifiutato` the field a check refused.
+    Salvataggio salva(Campo &rifiutato)
+    {
+        rifiutato = controllo();
+        if (const Salvataggio e = puoScrivere(rifiutato, messaggioRifiuto(rifiutato)); e != Salvataggio::Salvato) return e;
+        Riga r;
+        r.cf = s.proprio;
+        r.ditta = s.ditta;
+        r.lato = s.lato;
+        r.qta = s.qta;
+        r.umi = s.umi;
+        r.paese = s.lato == Lato::Estero ? s.paese : 0;
+        // A new firm of the Italian side (a carrier) goes to the register.
+        if (s.riga < 0 && (f.trasportatore || s.lato == Lato::Italia) && !s.proprio.isEmpty() && !s.registro.contains(s.proprio))
+            s.registro.insert(s.proprio, f.livelloRegistro >= 1 ? s.ditta : Ditta{s.ditta.nome, 0, {}, {}, {}});
+        registraRiga(r);
+        s.segnato = false;
+        s.base = s.ditta;
+        s.baseLato = s.lato;
+        s.baseQta = s.qta;
+        s.baseUmi = s.umi;
+        s.basePaese = s.paese;
+        // What the user typed stays his after the save (the window writes none of it again).
+        if (f.trasportatore) s.ricordato = s.riga;
+        return Salvataggio::Salvato;
+    }
+
+    enum class Codice { Preso, Mostrato, NonPreso, Rifiutato };
+
+    // A code typed (or chosen in the register) taken: the road of the code. The focus is the
+    // caller's, but for a refusal (the field refused) and Annulla (where the user was).
+    Codice prendi(const QString c)
+    {
+        const Stato prima = s;
+        if (c == s.proprio || (s.riga >= 0 && c == s.righe.at(s.riga).cf)) {
+            s.proprio = c;
+            s.campo = c;
+            s.digitato = false;
+            ritiraSospeso = true;
+            return Codice::Preso;
+        }
+        // While the road's boxes are up the block shows its own code beside its own firm (a
+        // module without a code: the field as the user left it).
+        if (!s.proprio.isEmpty()) s.campo = s.proprio;
+        else out.incerto << QStringLiteral("ai box della strada di un modulo senza codice proprio il campo resta come l'utente l'ha lasciato");
+        s.digitato = false;
+        if (s.occupato) {
+            if (box(fileInUso, QStringLiteral("RA")) == 'A') {
+                annulla(prima);
+                return Codice::NonPreso;
+            }
+            s.occupato = false;
+        }
+        if (s.proprio.isEmpty()) {
+            if (const int dup = trova(c, -1); dup >= 0) {
+                if (f.trasportatore || box(testoDuplicato(s.righe.at(dup)), QStringLiteral("SN")) == 'N') {
+                    mostraRiga(dup);
+                    return Codice::Mostrato;
+                }
+            }
+            primoCodice(c);
+            return Codice::Preso;
+        }
+        if (s.cambiato()) {
+            Campo rifiutato = Campo::Nessuno;
+            const Risposto r = domandaESalva(domanda, prima, rifiutato);
+            if (r == Risposto::Annullato) return Codice::NonPreso;
+            if (r == Risposto::Rifiutato) {
+                rifiutatoSulProprio(prima, rifiutato);
+                return Codice::Rifiutato;
+            }
+        }
+        if (const int dup = trova(c, s.riga); dup >= 0) {
+            if (f.trasportatore || box(testoDuplicato(s.righe.at(dup)), QStringLiteral("SN")) == 'N') {
+                mostraRiga(dup);
+                return Codice::Mostrato;
+            }
+        }
+        nuovoDaCodice(c);
+        return Codice::Preso;
+    }
+
+    // A "Sì" the checks refused before another code's road: the module as it was, its own code
+    // shown, the focus on the field refused.
+    void rifiutatoSulProprio(const Stato &prima, Campo rifiutato)
+    {
+        annulla(prima);
+        s.campo = s.proprio;
+        s.digitato = false;
+        s.fuoco = rifiutato;
+        s.cursore.reset();
+    }
+
+    // The code typed left for `dove` (the name, by Tab or a click): taken, the focus there.
+    void lasciaCodice(Campo dove)
+    {
+        const Codice r = prendi(s.campo);
+        if (r == Codice::Preso || r == Codice::Mostrato) {
+            if (r == Codice::Mostrato && !out.boxes.isEmpty())
+                out.incerto << QStringLiteral("il fuoco dopo \"No\" alla domanda del duplicato (dove andava l'utente: %1)").arg(nomeCampo(dove));
+            s.fuoco = dove;
+            s.cursore.reset();
+        }
+    }
+
+    // Where a control stands in the order the user reads the block (the side's options above
+    // the code, the list of carriers above the block, the buttons of the bar last).
+    static int ordine(Campo c)
+    {
+        switch (c) {
+        case Campo::OpzItalia:
+        case Campo::OpzEstero:
+        case Campo::OpzPrivati:
+        case Campo::Lista:
+        case Campo::Navigatore:
+            return 0;
+        case Campo::Codice: return 1;
+        case Campo::Nome: return 2;
+        case Campo::Comune: return 3;
+        case Campo::Via: return 4;
+        case Campo::Civico: return 5;
+        case Campo::Cap: return 6;
+        case Campo::Paese: return 7;
+        case Campo::Quantita: return 8;
+        case Campo::Unita: return 9;
+        default: return 10;
+        }
+    }
+
+    // The focus leaves the field that has it for a control that checks: a required field left
+    // empty tells so (the code every time, the others once since the window wrote them) and
+    // keeps the focus. False: it kept it.
+    bool lascia(Campo verso = Campo::Altro)
+    {
+        // Back up the form (to a control read before it) nothing is asked.
+        if (ordine(verso) <= ordine(s.fuoco)) return true;
+        if (f.quantitaSopraEstero && verso == Campo::Quantita && s.fuoco == Campo::Paese) return true;
+        Campo vuoto = Campo::Nessuno;
+        switch (s.fuoco) {
+        case Campo::Codice:
+            ritiraSospeso = true;
+            if (s.campo.isEmpty() && italianoOTrasportatore()) {
+                box(messaggioRifiuto(Campo::Codice), QStringLiteral("O"));
+                s.cursore = Cursore{0, -1, 0};
+                return false;
+            }
+            return true;
+        case Campo::Nome:
+            if (s.ditta.nome.isEmpty()) vuoto = Campo::Nome;
+            break;
+        case Campo::Comune:
+            if (s.lato == Lato::Italia && s.ditta.comune == 0) vuoto = Campo::Comune;
+            break;
+        case Campo::Via:
+            if (s.lato == Lato::Italia && s.ditta.via.isEmpty()) vuoto = Campo::Via;
+            break;
+        case Campo::Paese:
+            if (s.lato == Lato::Estero) vuoto = Campo::Paese;
+            break;
+        case Campo::Quantita:
+            if (s.qta == 0 && f.quantitaAlCampo) vuoto = Campo::Quantita;
+            break;
+        default:
+            break;
+        }
+        if (vuoto == Campo::Nessuno || s.avvisati.contains(vuoto)) return true;
+        s.avvisati << vuoto;
+        box(messaggioRifiuto(vuoto), QStringLiteral("O"));
+        return false;
+    }
+
+    // The code field clicked, its text selected, the code typed.
+    void digita(const QString &c)
+    {
+        s.campo = c;
+        s.digitato = c != s.proprio;
+        s.fuoco = Campo::Codice;
+        s.ultimo = Campo::Codice;
+        s.cursore = Cursore{int(c.size()), -1, 0};
+    }
+
+    // ---- ways out ----
+
+    enum class Uscita { Va, Resta };
+
+    // What a way out does first with a code typed: given back over the module's own; a
+    // module's first code taken in (stopping when it brought the register's firm).
+    Uscita primaDellUscita(const Stato &prima)
+    {
+        if (!s.digitato) return Uscita::Va;
+        if (!s.proprio.isEmpty()) {
+            s.campo = s.proprio;
+            s.digitato = false;
+            return Uscita::Va;
+        }
+        if (!italianoOTrasportatore()) return Uscita::Va;   // abroad it stays typed: a change to ask about
+        const bool portaDitta = dittaDelRegistro(s.campo).has_value();
+        const Codice r = prendi(s.campo);
+        if (r == Codice::NonPreso) {
+            // "Annulla" on the road of the code typed: back in its field, as typed.
+            s.fuoco = Campo::Codice;
+            return Uscita::Resta;
+        }
+        if (r == Codice::Preso && portaDitta) {
+            // The user sees the firm the code brought before anything is asked about it.
+            s.fuoco = Campo::Codice;
+            s.cursore.reset();
+            out.incerto << QStringLiteral("il fuoco e il cursore quando l'uscita si ferma sulla ditta portata dal codice");
+            return Uscita::Resta;
+        }
+        return Uscita::Va;
+    }
+
+    // The question of a way out, when "Sì" can save something the user changed. `dopoNo`:
+    // the close of several windows (the sheet's close box, the main window's), where a window
+    // answered "No" shows again what is stored, read from the file.
+    Uscita domandaDellUscita(const Stato &prima, bool dopoNo = false)
+    {
+        const bool digitatoAllEstero = s.digitato && s.proprio.isEmpty();
+        if (!s.cambiato() && !digitatoAllEstero) return Uscita::Va;
+        Campo rifiutato = Campo::Nessuno;
+        Risposta r = 0;
+        const Risposto esito = domandaESalva(
+            domanda, prima,
+            [this, digitatoAllEstero](Campo &c) {
+                // Abroad the code typed is taken in by "Sì" as leaving the field would: the
+                // file read, a module of the sheet holding it asked about; "No" there shows
+                // that module as stored, nothing left to save, and the way out goes.
+                if (digitatoAllEstero) {
+                    const Codice r = prendi(s.campo);
+                    if (r == Codice::NonPreso) return Salvataggio::Annullato;
+                    if (r == Codice::Mostrato) return Salvataggio::Salvato;
+                }
+                return salva(c);
+            },
+            rifiutato, &r);
+        if (esito == Risposto::Annullato) return Uscita::Resta;
+        if (esito == Risposto::Rifiutato) {
+            s.fuoco = rifiutato;
+            s.cursore.reset();
+            return Uscita::Resta;
+        }
+        if (r == 'N' && dopoNo && s.occupato && s.riga >= 0) {
+            out.incerto << QStringLiteral("la chiusura di più finestre rilegge il modulo risposto \"No\"; \"Annulla\" al file in uso lo lascia com'era");
+            if (!leggeIlFile(prima)) return Uscita::Resta;
+        }
+        return Uscita::Va;
+    }
+
+    // The road reads the file: "File in uso" while another program holds it; "Annulla" leaves
+    // everything as it stood (false).
+    bool leggeIlFile(const Stato &prima)
+    {
+        if (!s.occupato) return true;
+        if (box(fileInUso, QStringLiteral("RA")) == 'A') {
+            annulla(prima);
+            return false;
+        }
+        s.occupato = false;
+        return true;
+    }
+
+    Uscita uscita(bool piuFinestre = false)
+    {
+        const Stato prima = s;
+        if (primaDellUscita(prima) == Uscita::Resta) return Uscita::Resta;
+        return domandaDellUscita(prima, piuFinestre);
+    }
+
+    void chiudiFinestra() { s.aperta = false; }
+};
+
+
+} // namespace previsto

@@ -1,0 +1,267 @@
+#include "modelloProva.h"
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSet>
+#include "sheetTest.h"
+
+namespace previsto {
+
+ProvaModello::ProvaModello(QStringList famiglie) : famiglie_(std::move(famiglie)) {}
+ProvaModello::~ProvaModello() = default;
+
+bool ProvaModello::avvia()
+{
+    sheettest::setUpCase();
+    if (!dir_.isValid()) return false;
+    QDir().mkpath(dir_.path() + QStringLiteral("/0"));
+    return p_.avvia(dir_.path() + QStringLiteral("/0"));
+}
+
+void ProvaModello::ferma() { p_.ferma(); }
+
+QStringList ProvaModello::famiglieScelte() const
+{
+    const QString scelta = qEnvironmentVariable("QUB_MODELLO_FAMIGLIA");
+    if (scelta.isEmpty()) return famiglie_;
+    QStringList out;
+    for (const QString &f : scelta.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (famiglie_.contains(f.trimmed())) out << f.trimmed();
+    return out;
+}
+
+QString ProvaModello::percorriTutte(const QList<Sequenza> &tutte, const QString &come)
+{
+    QStringList fallite;
+    QSet<QString> famiglieFallite;
+    QStringList incerti;
+    // QUB_MODELLO_TUTTE: every failing sequence told in one line, none shrunk.
+    const bool tutteLeFallite = qEnvironmentVariableIsSet("QUB_MODELLO_TUTTE");
+    for (const Sequenza &s : tutte) {
+        if (famiglieFallite.contains(s.famiglia) && !tutteLeFallite) continue;
+        QStringList traccia;
+        const QString errore = p_.percorri(s, traccia, &incerti);
+        if (errore.isEmpty()) continue;
+        famiglieFallite.insert(s.famiglia);
+        if (tutteLeFallite) {
+            qWarning("FALLITA %s\n    %s", qPrintable(s.riga()), qPrintable(errore));
+            continue;
+        }
+        const Sequenza breve = p_.accorcia(s);
+        QStringList tracciaBreve;
+        const QString erroreBreve = p_.percorri(breve, tracciaBreve);
+        fallite << QStringLiteral("%1: %2").arg(come, erroreBreve.isEmpty() ? errore : erroreBreve) << tracciaBreve
+                << QStringLiteral("  QUB_MODELLO_SEQUENZA=\"%1\"").arg(breve.riga())
+                << QStringLiteral("  (prima di accorciarla: %1)").arg(s.riga());
+    }
+    incerti.removeDuplicates();
+    for (const QString &i : incerti) qInfo("non stabilito dalle regole: %s", qPrintable(i));
+    for (const QString &riga : fallite) qWarning("%s", qPrintable(riga));
+    if (famiglieFallite.isEmpty()) return QString();
+    QStringList nomi = famiglieFallite.values();
+    nomi.sort();
+    return QStringLiteral("%1 di %2 sequenze: fallite in %3").arg(come).arg(tutte.size()).arg(nomi.join(QLatin1Char(',')));
+}
+
+QString ProvaModello::sequenze()
+{
+    const QString righe = qEnvironmentVariable("QUB_MODELLO_SEQUENZA");
+    if (righe.isEmpty()) return QStringLiteral("salta:QUB_MODELLO_SEQUENZA non data");
+    QStringList fallite;
+    for (const QString &riga : righe.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const auto s = Sequenza::daRiga(riga);
+        if (!s) return QStringLiteral("sequenza illeggibile: ") + riga;
+        QStringList traccia;
+        const QString errore = p_.percorri(*s, traccia);
+        for (const QString &t : traccia) qInfo("%s", qPrintable(t));
+        if (!errore.isEmpty()) {
+            qWarning("%s", qPrintable(errore));
+            fallite << errore;
+            // QUB_MODELLO_ACCORCIA: the shortest sequence that still fails like it, too.
+            if (qEnvironmentVariableIsSet("QUB_MODELLO_ACCORCIA")) {
+                const Sequenza breve = p_.accorcia(*s);
+                QStringList tracciaBreve;
+                const QString erroreBreve = p_.percorri(breve, tracciaBreve);
+                for (const QString &t : tracciaBreve) qInfo("%s", qPrintable(t));
+                qWarning("%s\n  QUB_MODELLO_SEQUENZA=\"%s\"", qPrintable(erroreBreve), qPrintable(breve.riga()));
+            }
+        }
+    }
+    return fallite.join(QStringLiteral("; "));
+}
+
+QString ProvaModello::ricerca()
+{
+    if (!qEnvironmentVariableIsSet("QUB_MODELLO_SEME") || qEnvironmentVariableIsSet("QUB_MODELLO_SEQUENZA"))
+        return QStringLiteral("salta:QUB_MODELLO_SEME non dato");
+    const quint32 seme = quint32(qEnvironmentVariableIntValue("QUB_MODELLO_SEME"));
+    const int lunghezza = qEnvironmentVariableIsSet("QUB_MODELLO_LUNGHEZZA") ? qEnvironmentVariableIntValue("QUB_MODELLO_LUNGHEZZA") : 5;
+    const int quante = qEnvironmentVariableIsSet("QUB_MODELLO_QUANTE") ? qEnvironmentVariableIntValue("QUB_MODELLO_QUANTE") : 100;
+    const QStringList fam = famiglieScelte();
+    if (fam.isEmpty()) return QStringLiteral("salta:nessuna famiglia di questo programma");
+    QRandomGenerator g(seme);
+    QList<Sequenza> tutte;
+    for (int i = 0; i < quante; ++i) {
+        const QString f = fam.at(i % fam.size());
+        const QString inizio = inizi().at(int(g.bounded(int(inizi().size()))));
+        tutte << p_.genera(f, inizio, g.generate(), lunghezza);
+    }
+    return percorriTutte(tutte, QStringLiteral("QUB_MODELLO_SEME=%1 QUB_MODELLO_LUNGHEZZA=%2 QUB_MODELLO_FAMIGLIA=%3")
+                                    .arg(seme)
+                                    .arg(lunghezza)
+                                    .arg(fam.join(QLatin1Char(','))));
+}
+
+QList<Sequenza> ProvaModello::risposte(const QStringList &fam, quint32 seme)
+{
+    QList<Sequenza> tutte;
+    QRandomGenerator g(seme);
+    int turno = 0;
+    for (const QString &inizio : inizi())
+        for (const bool occupato : {false, true})
+            for (const Evento &e : tuttiGliEventi()) {
+                QStringList possibili;
+                for (const QString &f : fam)
+                    if (p_.eventiPossibili(f, inizio).contains(e)) possibili << f;
+                if (possibili.isEmpty()) continue;
+                // The families in turn: each answer of the first box the event shows in one of them.
+                const QList<Evento> primi = occupato ? QList<Evento>{Evento{Ev::Occupa}, e} : QList<Evento>{e};
+                const QString f = possibili.at(turno++ % possibili.size());
+                QString r = p_.rispostePrimoBox(f, inizio, primi);
+                if (r.isEmpty()) r = QStringLiteral(" ");
+                for (const QChar a : r)
+                    tutte << p_.genera(f, inizio, g.generate(), 3, primi,
+                                       a == QLatin1Char(' ') ? std::nullopt : std::optional<Risposta>(a.toLatin1()));
+            }
+    return tutte;
+}
+
+QList<Sequenza> ProvaModello::coppie(const QStringList &fam, quint32 seme)
+{
+    QList<Ev> tipi;
+    for (const Evento &e : tuttiGliEventi())
+        if (!tipi.contains(e.tipo) && e.tipo != Ev::Riapri) tipi << e.tipo;
+    QRandomGenerator g(seme);
+    QList<Sequenza> out;
+    int turno = 0;
+    // A concrete event of a kind: its code drawn.
+    auto concreto = [&g](Ev tipo, int k) {
+        Evento e{tipo};
+        for (const Evento &x : tuttiGliEventi())
+            if (x.tipo == tipo && x.codice) {
+                static const char codici[] = {'T', 'B', 'V', 'U', 'R'};
+                e.codice = codici[(k + int(g.bounded(5))) % 5];
+                break;
+            }
+        return e;
+    };
+    for (const QString &inizio : inizi()) {
+        QList<QPair<int, int>> tutte;
+        for (int a = 0; a < tipi.size(); ++a)
+            for (int b = 0; b < tipi.size(); ++b) tutte << qMakePair(a, b);
+        for (int i = int(tutte.size()) - 1; i > 0; --i) tutte.swapItemsAt(i, int(g.bounded(i + 1)));
+        QSet<QPair<int, int>> coperte;
+        for (const auto &c : tutte) {
+            if (coperte.contains(c)) continue;
+            // The first family (in turn) and codes where the pair can act, then a third event
+            // that makes a pair not yet covered.
+            std::optional<Sequenza> trovata;
+            for (int k = 0; k < fam.size() * 5 && !trovata; ++k) {
+                const QString f = fam.at((turno + k) % fam.size());
+                const QList<Evento> due{concreto(tipi.at(c.first), k), concreto(tipi.at(c.second), k + 1)};
+                if (!p_.costruisci(f, inizio, due, g.generate())) continue;
+                for (int t = 0; t < tipi.size() && !trovata; ++t) {
+                    const int terzo = (int(g.bounded(int(tipi.size()))) + t) % int(tipi.size());
+                    if (coperte.contains(qMakePair(c.second, terzo))) continue;
+                    trovata = p_.costruisci(f, inizio, QList<Evento>(due) << concreto(tipi.at(terzo), k + 2), g.generate());
+                    if (trovata) coperte.insert(qMakePair(c.second, terzo));
+                }
+                if (!trovata) trovata = p_.costruisci(f, inizio, due, g.generate());
+            }
+            coperte.insert(c);
+            ++turno;
+            if (trovata) out << *trovata;
+        }
+    }
+    return out;
+}
+
+namespace {
+// Sequences a longer search found the program failing on, walked first by every sample (each
+// by the program whose families it names): what the sample's own draw may miss.
+const char *const trovate[] = {
+    // "Annulla" at the file in use of "Privati": the code typed back, "Salva modulo" as it was,
+    // the focus in the code (not where a click before went).
+    "RT-VEIC;salvato;fileOccupato;codice+clicNome:U=A;Privati=A",
+    "RT-RAEE;salvato;fileOccupato;codice:U;Privati=A",
+    // "Annulla" at the file in use of the register opened from the carriers' list: the code.
+    "TE;nuovoCodice;fileOccupato;codice+ShiftTab:T;AltA+scelta:B=A",
+    // A first code taken by a way out that went, then "Annulla" on another new module.
+    "UO;salvato;NuovoModulo;codice:U;navigatore;NuovoModulo;altroLato;nome;navigatore=A",
+    // The register closed without a choice over a code being typed: "Salva modulo" as it was.
+    "DR;salvato;NuovoModulo;codice:U;AltA+Chiudi;codice+clicNome:U",
+    "TE-RAEE;salvato;NuovoModulo;codice:U;AltA+Chiudi;codice+clicNome:U",
+    // The close of several windows answered "No", "Annulla" at the file in use as the module is
+    // read again: the code typed back.
+    "DR;cambiato;fileOccupato;codice+clicLato:U;chiusuraPrincipale=NA",
+    "RT-VEIC;cambiato;fileOccupato;codice+clicLato:U;riquadro=NA",
+    // "Salva modulo" lit for a code left unchecked, the module's own code typed back, Alt+V.
+    "UO;nuovoCodice;codice+ShiftTab:B;codice+ShiftTab:B;codice:T;AltV",
+    // A first code left for the side's options abroad, then a field clicked: the code taken in.
+    "DR-RAEE;nuovoNome;fileOccupato;codice+clicNome:B=A;altroLato;quantita",
+    // A carrier's "[Nuovo]" of a code, a quantity typed, another code: the question, the new
+    // carrier afresh (never the first one's quantity).
+    "TE-RAEE;nuovoCodice;quantita;codice+clicNome:U",
+    // A first code abroad taken in by the question's "Sì": its duplicate question.
+    "RT;nuovoNome;codice+ShiftTab:B;altroLato;riquadro",
+    "DR;nuovoNome;codice+ShiftTab:B;altroLato;Chiudi=SN",
+    // A first code a way out took in, given back by "Annulla": taken in again by the next one.
+    "RT-RAEE;nuovoNome;codice:V;chiusuraPrincipale=SA;chiusuraPrincipale",
+    "DR;nuovoNome;codice:V;Esc=SA;Esc",
+    // SA1's move asked by the save key: the declaration's own code shown after it.
+    "SA1;cambiato;codice:T;AltV",
+    // "Salva modulo" lit for a code left unchecked, the own code typed back and left for the
+    // side's options, Alt+V: the mark goes with the options' check, nothing saved or refused.
+    "DR-VEIC;salvato;codice+Tab:V;codice+ShiftTab:B;codice+clicLato:V;AltV",
+    // The module's own firm chosen in the register over its site emptied by the sides.
+    "DR-IMB;salvato;altroLato;altroLato;AltA+scelta:B;Esc=N",
+    "UD;cambiato;AltA+scelta:B",
+    "DR-RAEE;cambiato;AltV;AltA+scelta:B",
+    // The name typed after a duplicate question's "No" showed a module of the other side.
+    "RT;nuovoCodice;altroLato;codice+ShiftTab:V;nome=N",
+    // "Annulla" at the question of the register's firm over the module's own code typed again.
+    "RT-RAEE;cambiato;codice:B;AltA+scelta:T=A",
+    // The country refused, then the quantity above it clicked (RIF DR): back up, nothing told.
+    "DR;salvato;altroLato;codice+Tab:U;quantita",
+    // A "Sì" refused on the quantity clicked: what is typed lands there.
+    "DR-RAEE;nuovoCodice;nome;codice+clicLato:U;quantita",
+    // "Annulla" at the file in use of a way out's save with the keys on the carriers' list: the
+    // last field used, never the list.
+    "TE-VEIC;nuovoCodice;quantita;fileOccupato;codice+ShiftTab:U;chiusuraPrincipale=SA",
+};
+} // namespace
+
+QList<Sequenza> ProvaModello::trovateNelleRicerche(const QStringList &fam) const
+{
+    QList<Sequenza> out;
+    for (const char *riga : trovate)
+        if (const auto s = Sequenza::daRiga(QString::fromLatin1(riga)); s && fam.contains(s->famiglia)) out << *s;
+    return out;
+}
+
+QString ProvaModello::campione()
+{
+    if (qEnvironmentVariableIsSet("QUB_MODELLO_SEME") || qEnvironmentVariableIsSet("QUB_MODELLO_SEQUENZA"))
+        return QStringLiteral("salta:altra ricerca chiesta");
+    const QStringList fam = famiglieScelte();
+    if (fam.isEmpty()) return QStringLiteral("salta:nessuna famiglia di questo programma");
+    QList<Sequenza> tutte = trovateNelleRicerche(fam);
+    const int trovateQui = int(tutte.size());
+    tutte << risposte(fam, 20261221);
+    const int perRisposte = int(tutte.size()) - trovateQui;
+    tutte << coppie(fam, 20261222);
+    qInfo("%d sequenze: %d trovate da ricerche più lunghe, %d per le risposte al primo box, %d per le coppie di eventi", int(tutte.size()),
+          trovateQui, perRisposte, int(tutte.size()) - perRisposte - trovateQui);
+    return percorriTutte(tutte, QStringLiteral("campione"));
+}
+
+} // namespace previsto

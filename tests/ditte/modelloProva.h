@@ -1,0 +1,61 @@
+#pragma once
+// What each test program of the counterpart model runs (tst_modello*.cpp), for the families it
+// judges: the program started once, then one of
+// - the sequences of QUB_MODELLO_SEQUENZA (the line a failure prints; several separated by "|"),
+//   each failing one shrunk too with QUB_MODELLO_ACCORCIA;
+// - sequences drawn from QUB_MODELLO_SEME, QUB_MODELLO_LUNGHEZZA (5), QUB_MODELLO_QUANTE (100)
+//   over the families of QUB_MODELLO_FAMIGLIA (names separated by commas; else the program's);
+// - the fixed sample: from each starting state, with the file free and held, every event that
+//   can act there with each answer of its first box; and every ordered pair of kinds of events;
+//   each sequence then drawn by a fixed seed to three events, the families taken in turn.
+// A failing sequence is shrunk to the shortest that still fails (one per family), printed with
+// its boxes and answers and the line that replays it. To look further: QUB_MODELLO_TUTTE tells
+// every failing sequence of a walk in one line, unshrunk; QUB_MODELLO_CONTINUA walks a sequence
+// on after its first difference and tells each step's (the first is still the failure).
+#include <QString>
+#include <QtTest>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include "modelloProgramma.h"
+
+namespace previsto {
+
+class ProvaModello {
+public:
+    // `famiglie`: the families the program judges.
+    explicit ProvaModello(QStringList famiglie);
+    ~ProvaModello();
+
+    bool avvia();
+    void ferma();
+
+    // Each returns "" when nothing failed, else what failed (the sequences printed already).
+    // "salta:" and a reason when the environment asks for another walk.
+    QString sequenze();
+    QString ricerca();
+    QString campione();
+
+private:
+    QStringList famiglieScelte() const;
+    QString percorriTutte(const QList<Sequenza> &tutte, const QString &come);
+    QList<Sequenza> coppie(const QStringList &fam, quint32 seme);
+    QList<Sequenza> risposte(const QStringList &fam, quint32 seme);
+    // The sequences longer searches found, of the families given.
+    QList<Sequenza> trovateNelleRicerche(const QStringList &fam) const;
+
+    QStringList famiglie_;
+    QTemporaryDir dir_;
+    Programma p_;
+};
+
+} // namespace previsto
+
+// In a test function: the outcome of one of the walks above ("salta:" skips the function,
+// anything else fails it).
+#define MODELLO_ESITO(esito)                                                                       \
+    do {                                                                                           \
+        const QString e_ = (esito);                                                                \
+        if (e_.startsWith(QLatin1String("salta:"))) QSKIP(qPrintable(e_.mid(6)));                 \
+        QVERIFY2(e_.isEmpty(), qPrintable(e_));                                                    \
+    } while (false)
