@@ -31,8 +31,8 @@ set(QUB_DURATE_PREVISTE
   dichiarazione.tst_tracciato 0
   ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 3  ditte.tst_ditteDalMenu 4
   ditte.tst_ditteIntere 26  ditte.tst_ditteListe 5  ditte.tst_ditteRegistro 27
-  ditte.tst_ditteSalvataggi 6  ditte.tst_modello 62  ditte.tst_modelloCodici 84
-  ditte.tst_modelloTrasportatori 42  ditte.tst_stradeCodice 2  ditte.tst_stradeRisposte 3
+  ditte.tst_ditteSalvataggi 6  ditte.tst_modello 190  ditte.tst_modelloCodici 244
+  ditte.tst_modelloTrasportatori 112  ditte.tst_stradeCodice 2  ditte.tst_stradeRisposte 3
   export.tst_campiscritti 68  export.tst_esportaInUso 3  export.tst_finestre 0
   export.tst_formato 0  export.tst_interruzioni 9  export.tst_limiti 8  export.tst_lista 1
   export.tst_modello 0  export.tst_procedura 4  export.tst_righeOperazioni 1
@@ -41,7 +41,7 @@ set(QUB_DURATE_PREVISTE
   families.tst_campiinvista 3  families.tst_codiceCambiato 1  families.tst_codiceIntatto 3
   families.tst_codicerimosso 2  families.tst_controparteDalRegistro 1  families.tst_discarica 4
   families.tst_doppioClic 1  families.tst_eliminascheda 1  families.tst_escNellaCella 2
-  families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_fuocoDopoBox 16
+  families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_fuocoDopoBox 29
   families.tst_latiquantita 3
   families.tst_latoControparte 4  families.tst_opzioneCliccata 4  families.tst_origine 6
   families.tst_pannelli 8  families.tst_primaRiga 2  families.tst_risalita 1  families.tst_salvascheda 1
@@ -86,7 +86,7 @@ set(QUB_DURATE_PREVISTE
   registry.tst_tastiSaAut 1
   schema.tst_shellchanges 1  schema.tst_sqlitetool 2  schema.tst_structure 1  schema.tst_tree 1
   schermo.tst_controparte_tastiera 10  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27
-  schermo.tst_modulo_tasti 34  schermo.tst_schede_inUso 13
+  schermo.tst_modulo_tasti 34  schermo.tst_schede_inUso 22
   schermo.tst_sa1_mouse 25  schermo.tst_sa1_tasti 31  schermo.tst_sa1_tastiera 7
   schermo.tst_tenuto 50  schermo.tst_tra_mouse 24  schermo.tst_tra_tasti 26
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
