@@ -457,6 +457,13 @@ DbError erroreDelloSchema(Connection &cn) { return giudicaSchema(cn, Archivio::C
 
 DbError erroreDelleTabelle(Connection &cn, const QStringList &tabelle) { return giudicaTabelle(cn, tabelle).comeErrore(cn.path()); }
 
+bool tabelleIntere(Connection &cn, const QStringList &tabelle, DbError *errore)
+{
+    const DbError e = erroreDelleTabelle(cn, tabelle);
+    if (e.isError() && errore) *errore = e;
+    return !e.isError();
+}
+
 QStringList colonneMancanti(const QString &tabella, const QStringList &presenti, const QStringList &tipi)
 {
     ColonneDelFile suoi;

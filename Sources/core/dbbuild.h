@@ -85,6 +85,9 @@ GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella);
 // printout); the tables `tabelle`, as a window that reads them.
 DbError erroreDelloSchema(Connection &cn);
 DbError erroreDelleTabelle(Connection &cn, const QStringList &tabelle);
+// The same for a write that goes on only over whole tables (inside its transaction): true
+// when they are, else false with the error in `errore`.
+bool tabelleIntere(Connection &cn, const QStringList &tabelle, DbError *errore);
 // The error `e` of a statement on the table `tabella` that met a column the file lacks
 // (strutturaMancante: SQLite names no table for "UPDATE T SET C = ?"), told as the judge
 // names what the table lacks ("la colonna C della tabella T"); any other error as it is.

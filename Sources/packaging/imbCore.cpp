@@ -420,10 +420,7 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
     if (!tr.active()) { segnala(cn, errore); return false; }
     // Both tables judged whole inside the transaction: a column dropped or retyped since
     // the sheet opened refuses the save, though no statement of it names that column.
-    if (const DbError e = erroreDelleTabelle(cn, tabelle()); e.isError()) {
-        if (errore) *errore = e;
-        return false;
-    }
+    if (!tabelleIntere(cn, tabelle(), errore)) return false;
     qint64 id = siID;
     const QStringList ammesse = colonneScheda();
     QStringList nomi;

@@ -402,10 +402,7 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
     // Both tables judged whole inside the transaction: a column dropped or retyped since
     // the sheet opened refuses the save, though no statement of it names that column (a
     // new sheet's first save writes no row of its grids).
-    if (const DbError e = erroreDelleTabelle(cn, tabelle()); e.isError()) {
-        if (errore) *errore = e;
-        return false;
-    }
+    if (!tabelleIntere(cn, tabelle(), errore)) return false;
     qint64 id = srID;
     const QStringList ammesse = t.colonneScritte();
     QStringList nomi{QStringLiteral("srRAEE"), QStringLiteral("srStima")};

@@ -275,10 +275,7 @@ bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<C
     if (!tr.active()) { segnala(cn, errore); return false; }
     // Both tables judged whole inside the transaction: a column dropped or retyped since
     // the sheet opened refuses the save, though no statement of it names that column.
-    if (const DbError e = erroreDelleTabelle(cn, tabelle()); e.isError()) {
-        if (errore) *errore = e;
-        return false;
-    }
+    if (!tabelleIntere(cn, tabelle(), errore)) return false;
     qint64 id = vfuID;
     // Only the kind's own columns are written: the others keep what they hold.
     const QStringList ammesse = t.colonneScritte();

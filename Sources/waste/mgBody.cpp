@@ -403,9 +403,6 @@ bool mgBody::scriviRighe(Connection &cn, qint64 idModulo, DbError *errore) const
 {
     // The rows' table judged as they are written (inside the module's save): a column
     // another program dropped or retyped is named with its table, nothing stored.
-    if (const DbError e = erroreDelleTabelle(cn, {t_.righe.tabella}); e.isError()) {
-        if (errore) *errore = e;
-        return false;
-    }
+    if (!tabelleIntere(cn, {t_.righe.tabella}, errore)) return false;
     return oprows::scrivi(cn, t_.righe, idModulo, oprows::daSalvare(valori().griglie), errore);
 }

@@ -96,7 +96,6 @@ void righeFamiglieESi(const QList<const char *> &nomi, const char *colonna, cons
 
 // ---- the program ----------------------------------------------------------------------
 
-namespace {
 void registraTutto()
 {
     registraFinestreRegistry();
@@ -111,6 +110,7 @@ void registraTutto()
     registraFinestreStampa();
 }
 
+namespace {
 int rifiuta(QDialog *) { return int(QDialog::Rejected); }
 } // namespace
 

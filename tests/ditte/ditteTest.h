@@ -25,6 +25,10 @@ class SezAnag;
 
 namespace dittetest {
 
+// Registers every window the program has (registry, the module families, verification,
+// export, import, print), for a program started in the test's process.
+void registraTutto();
+
 // The firm of the register the tests look up: TRASPORTI SRL, VIA DEL PORTO 1, 20121
 // MILANO, telephone 02 7770002.
 inline const char *const codiceRegistro = "00743110157";

@@ -15,11 +15,10 @@
 #include "comboCom.h"
 #include "comboKgt.h"
 #include "counterpart.h"
-#include "exportInit.h"
+#include "ditteTest.h"
 #include "famiglieTest.h"
 #include "fixture.h"
 #include "hNav.h"
-#include "importInit.h"
 #include "listMod.h"
 #include "mainForm.h"
 #include "modImbTest.h"
@@ -30,12 +29,8 @@
 #include "moduleDescriptor.h"
 #include "moduleFrame.h"
 #include "msgservice.h"
-#include "packagingInit.h"
 #include "pauseSqlite.h"
 #include "pickList.h"
-#include "printInit.h"
-#include "raeeInit.h"
-#include "registryInit.h"
 #include "schedaBase.h"
 #include "sheetTest.h"
 #include "slxButton.h"
@@ -43,9 +38,6 @@
 #include "slxText.h"
 #include "tbButton.h"
 #include "value.h"
-#include "vehiclesInit.h"
-#include "verificationInit.h"
-#include "wasteInit.h"
 #include "wasteModules.h"
 #include "../sonde/occupante.h"
 
@@ -102,20 +94,6 @@ void clicOpzione(QRadioButton *r)
 }
 
 bool dentro(const QWidget *c, const QWidget *w) { return c && w && (c == w || c->isAncestorOf(w)); }
-
-void registraTutto()
-{
-    registraFinestreRegistry();
-    registraFinestreRifiuti();
-    registraModuliRifiuti();
-    registraFinestreVeicoli();
-    registraFinestreRaee();
-    registraFinestreImballaggi();
-    registraFinestreVerifica();
-    registraFinestreEsportazione();
-    registraFinestreImportazione();
-    registraFinestreStampa();
-}
 
 // The rows of a query whose one column is named r, its columns joined by char(31).
 QList<QStringList> righeSql(const QString &db, const QString &sql, const QList<Value> &p = {})
@@ -288,7 +266,7 @@ bool Programma::avvia(const QString &cartella)
                         QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                         {Value(it.key()), Value(it->nome), Value(it->comune / 1000), Value(it->comune % 1000), Value(it->via),
                          Value(it->civico), Value(it->cap)});
-    if (!sheettest::startWith(cartella_, db_, sa_, registraTutto)) return false;
+    if (!sheettest::startWith(cartella_, db_, sa_, dittetest::registraTutto)) return false;
     // Every box to the test's hook.
     MsgService::setTestMode(true);
     mainForm *m = mainForm::instance();

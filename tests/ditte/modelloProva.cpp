@@ -264,4 +264,19 @@ QString ProvaModello::campione()
     return percorriTutte(tutte, QStringLiteral("campione"));
 }
 
+// In a test function: the outcome of one of the walks above ("salta:" skips the function,
+// anything else fails it).
+#define MODELLO_ESITO(esito)                                                                       \
+    do {                                                                                           \
+        const QString e_ = (esito);                                                                \
+        if (e_.startsWith(QLatin1String("salta:"))) QSKIP(qPrintable(e_.mid(6)));                 \
+        QVERIFY2(e_.isEmpty(), qPrintable(e_));                                                    \
+    } while (false)
+
+void ProgrammaModello::initTestCase() { QVERIFY(prova_.avvia()); }
+void ProgrammaModello::cleanupTestCase() { prova_.ferma(); }
+void ProgrammaModello::sequenza() { MODELLO_ESITO(prova_.sequenze()); }
+void ProgrammaModello::ricerca() { MODELLO_ESITO(prova_.ricerca()); }
+void ProgrammaModello::campione() { MODELLO_ESITO(prova_.campione()); }
+
 } // namespace previsto

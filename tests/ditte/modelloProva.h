@@ -49,13 +49,23 @@ private:
     Programma p_;
 };
 
-} // namespace previsto
+// A test program of the model: its families walked by the functions `sequenza` (the
+// environment's sequences), `ricerca` (the environment's seed) and `campione` (the fixed
+// sample). Each program derives its own class, named after the program, for its families.
+class ProgrammaModello : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgrammaModello(QStringList famiglie) : prova_(std::move(famiglie)) {}
 
-// In a test function: the outcome of one of the walks above ("salta:" skips the function,
-// anything else fails it).
-#define MODELLO_ESITO(esito)                                                                       \
-    do {                                                                                           \
-        const QString e_ = (esito);                                                                \
-        if (e_.startsWith(QLatin1String("salta:"))) QSKIP(qPrintable(e_.mid(6)));                 \
-        QVERIFY2(e_.isEmpty(), qPrintable(e_));                                                    \
-    } while (false)
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sequenza();
+    void ricerca();
+    void campione();
+
+private:
+    ProvaModello prova_;
+};
+
+} // namespace previsto

@@ -18,16 +18,10 @@
 #include <QtTest>
 #include "modelloProva.h"
 
-class tst_modello : public QObject {
+class tst_modello : public previsto::ProgrammaModello {
     Q_OBJECT
-    previsto::ProvaModello prova_{{QStringLiteral("RT"), QStringLiteral("DR"), QStringLiteral("UO"), QStringLiteral("UD"), QStringLiteral("SA1")}};
-
-private slots:
-    void initTestCase() { QVERIFY(prova_.avvia()); }
-    void cleanupTestCase() { prova_.ferma(); }
-    void sequenza() { MODELLO_ESITO(prova_.sequenze()); }
-    void ricerca() { MODELLO_ESITO(prova_.ricerca()); }
-    void campione() { MODELLO_ESITO(prova_.campione()); }
+public:
+    tst_modello() : ProgrammaModello({QStringLiteral("RT"), QStringLiteral("DR"), QStringLiteral("UO"), QStringLiteral("UD"), QStringLiteral("SA1")}) {}
 };
 
 QTEST_MAIN(tst_modello)

@@ -18,16 +18,10 @@
 #include <QtTest>
 #include "modelloProva.h"
 
-class tst_modelloCodici : public QObject {
+class tst_modelloCodici : public previsto::ProgrammaModello {
     Q_OBJECT
-    previsto::ProvaModello prova_{{QStringLiteral("RT-VEIC"), QStringLiteral("DR-VEIC"), QStringLiteral("RT-RAEE"), QStringLiteral("DR-RAEE"), QStringLiteral("RT-IMB"), QStringLiteral("DR-IMB")}};
-
-private slots:
-    void initTestCase() { QVERIFY(prova_.avvia()); }
-    void cleanupTestCase() { prova_.ferma(); }
-    void sequenza() { MODELLO_ESITO(prova_.sequenze()); }
-    void ricerca() { MODELLO_ESITO(prova_.ricerca()); }
-    void campione() { MODELLO_ESITO(prova_.campione()); }
+public:
+    tst_modelloCodici() : ProgrammaModello({QStringLiteral("RT-VEIC"), QStringLiteral("DR-VEIC"), QStringLiteral("RT-RAEE"), QStringLiteral("DR-RAEE"), QStringLiteral("RT-IMB"), QStringLiteral("DR-IMB")}) {}
 };
 
 QTEST_MAIN(tst_modelloCodici)

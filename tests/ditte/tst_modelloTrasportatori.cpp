@@ -18,16 +18,10 @@
 #include <QtTest>
 #include "modelloProva.h"
 
-class tst_modelloTrasportatori : public QObject {
+class tst_modelloTrasportatori : public previsto::ProgrammaModello {
     Q_OBJECT
-    previsto::ProvaModello prova_{{QStringLiteral("TE"), QStringLiteral("TE-VEIC"), QStringLiteral("TE-RAEE"), QStringLiteral("TE-IMB")}};
-
-private slots:
-    void initTestCase() { QVERIFY(prova_.avvia()); }
-    void cleanupTestCase() { prova_.ferma(); }
-    void sequenza() { MODELLO_ESITO(prova_.sequenze()); }
-    void ricerca() { MODELLO_ESITO(prova_.ricerca()); }
-    void campione() { MODELLO_ESITO(prova_.campione()); }
+public:
+    tst_modelloTrasportatori() : ProgrammaModello({QStringLiteral("TE"), QStringLiteral("TE-VEIC"), QStringLiteral("TE-RAEE"), QStringLiteral("TE-IMB")}) {}
 };
 
 QTEST_MAIN(tst_modelloTrasportatori)

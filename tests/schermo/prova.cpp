@@ -213,6 +213,17 @@ bool Prova::attendiFinestra(const QString &titolo, bool aperta)
     return attendi([&] { return programma_->stato().aperta(titolo) == aperta; });
 }
 
+bool Prova::fuoco(const QString &atteso, const QString &testo)
+{
+    Stato s;
+    const bool ok = attendi([&] {
+        s = programma_->stato();
+        return s.fuoco == atteso && (testo.isNull() || s.testo == testo);
+    });
+    if (!ok) qWarning("the focus is on %s (%s), not on %s", qPrintable(s.fuoco), qPrintable(s.testo), qPrintable(atteso));
+    return ok;
+}
+
 QString Prova::foto(const QString &nome) const
 {
     const QString f = dir_.filePath(nome + QStringLiteral(".png"));

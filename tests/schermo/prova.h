@@ -77,6 +77,9 @@ public:
     bool menu(const QStringList &percorso);
     // Waits until the work area shows a window titled `titolo` (or no longer shows it).
     bool attendiFinestra(const QString &titolo, bool aperta = true);
+    // Waits until the control with the keys, as the observer names it, is `atteso` (and its
+    // text `testo`, when given); says where they are otherwise.
+    bool fuoco(const QString &atteso, const QString &testo = QString());
     // The screen now, saved as `nome`.png in the test's folder (kept only after a
     // failure): its path, "" when it could not be taken.
     QString foto(const QString &nome) const;

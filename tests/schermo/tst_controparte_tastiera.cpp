@@ -20,17 +20,6 @@ class tst_controparte_tastiera : public QObject {
     Q_OBJECT
     Prova p_{sa1()};
 
-    // The control with the focus, as the program's observer names it, once it is `atteso`.
-    bool fuoco(const QString &atteso)
-    {
-        Stato s;
-        const bool ok = attendi([&] {
-            s = p_.programma().stato();
-            return s.fuoco == atteso;
-        });
-        if (!ok) qWarning("the focus is on %s, not on %s", qPrintable(s.fuoco), qPrintable(atteso));
-        return ok;
-    }
     bool tasti(const QStringList &t) { return p_.utente().tasti(t); }
     bool scrivi(const QString &t) { return p_.utente().scrivi(t); }
     // The boxes shown so far.
@@ -60,8 +49,8 @@ class tst_controparte_tastiera : public QObject {
     // shown, the focus on it.
     bool codiceBonifiche()
     {
-        return fuoco(QStringLiteral("slxText:sltCodFisc")) && scrivi(QStringLiteral("04111222339")) && tasti({QStringLiteral("Tab")})
-               && invioAiBox() == 0 && fuoco(QStringLiteral("slxText:sltNome"))
+        return p_.fuoco(QStringLiteral("slxText:sltCodFisc")) && scrivi(QStringLiteral("04111222339")) && tasti({QStringLiteral("Tab")})
+               && invioAiBox() == 0 && p_.fuoco(QStringLiteral("slxText:sltNome"))
                && p_.programma().stato().testo == QLatin1String("BONIFICHE EMILIA S.P.A.");
     }
     // A RIF sheet of 170504, its one quantity 50 t, and no other.
@@ -111,13 +100,13 @@ private slots:
         QVERIFY(codiceBonifiche());
         // The street typed over.
         QVERIFY(p_.clicSu(QStringLiteral("campo Indirizzo")));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltVia")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltVia")));
         QVERIFY(tasti({QStringLiteral("ctrl+a")}));
         QVERIFY(scrivi(QStringLiteral("VIA NUOVA")));
         QVERIFY(tasti({QStringLiteral("Tab")}));
         // Another firm's code over the module's own.
         QVERIFY(p_.clicSu(QStringLiteral("campo Codice fiscale")));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltCodFisc")));
         QVERIFY(tasti({QStringLiteral("ctrl+a")}));
         QVERIFY(scrivi(QStringLiteral("00743110157")));
         const int prima = comparse();
@@ -125,12 +114,12 @@ private slots:
         // The question ("Sì"), then the save's refusal.
         QCOMPARE(invioAiBox(), 2);
         QCOMPARE(comparse(), prima + 2);
-        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt_qtaMod")));
         QVERIFY(scrivi(QStringLiteral("3")));
         QVERIFY(tasti({QStringLiteral("Tab")}));
         QCOMPARE(invioAiBox(), 0);
         QVERIFY(p_.clicSu(QStringLiteral("campo Codice fiscale")));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltCodFisc")));
         QCOMPARE(p.stato().testo, QStringLiteral("04111222339"));
         QVERIFY(tasti({QStringLiteral("alt+v")}));
         QCOMPARE(invioAiBox(), 0);
@@ -156,7 +145,7 @@ private slots:
         QVERIFY(p_.utente().clic(codice));
         QVERIFY(codiceBonifiche());
         QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt_qtaMod")));
         QVERIFY(scrivi(QStringLiteral("3")));
         QVERIFY(tasti({QStringLiteral("alt+v")}));
         QCOMPARE(invioAiBox(), 0);
@@ -165,10 +154,10 @@ private slots:
         QVERIFY(attendi([&] { return scalare(db, carrier) == QLatin1String("04111222339|BONIFICHE EMILIA S.P.A.|30000"); }));
         // The focus stays where it was; the code is closed: a click on it changes nothing, and
         // what is typed then lands where the focus is, never in the code.
-        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt_qtaMod")));
         QCOMPARE(p.chiedi(QStringLiteral("punto campo Codice fiscale")), QStringLiteral("punto -"));
         QVERIFY(p_.utente().clic(codice));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt_qtaMod")));
         QVERIFY(tasti({QStringLiteral("ctrl+a")}));
         QVERIFY(scrivi(QStringLiteral("4")));
         QVERIFY(tasti({QStringLiteral("Tab")}));
@@ -200,7 +189,7 @@ private slots:
         QVERIFY(tasti({QStringLiteral("alt+s"), QStringLiteral("r"), QStringLiteral("r")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda RIF - Rifiuti")));
         QVERIFY(p_.clicSu(QStringLiteral("campo Rifiuto prodotto nell'Unità Locale")));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt2")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt2")));
         QVERIFY(tasti({QStringLiteral("ctrl+a")}));
         QVERIFY(scrivi(QStringLiteral("0")));
         const int prima = comparse();
@@ -210,10 +199,10 @@ private slots:
         QVERIFY(attendi([&] { return p.box().isEmpty(); }));
         QCOMPARE(comparse(), prima + 1);
         QVERIFY(attendi([&] { return scalare(db, QStringLiteral("SELECT qtaProd FROM SezRif")) == salvato; }));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt2")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt2")));
         QVERIFY(scrivi(QStringLiteral("7")));
         QVERIFY(attendi([&] { return p.stato().testo.contains(QLatin1Char('7')); }));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt2")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt2")));
         QCOMPARE(comparse(), prima + 1);
         // Closed, what was typed dropped.
         QVERIFY(tasti({QStringLiteral("Escape")}));

@@ -21,17 +21,6 @@ class tst_sa1_tastiera : public QObject {
     Q_OBJECT
     Prova p_{sa1()};
 
-    // The control with the focus, as the program's observer names it, once it is `atteso`.
-    bool fuoco(const QString &atteso)
-    {
-        Stato s;
-        const bool ok = attendi([&] {
-            s = p_.programma().stato();
-            return s.fuoco == atteso;
-        });
-        if (!ok) qWarning("the focus is on %s, not on %s", qPrintable(s.fuoco), qPrintable(atteso));
-        return ok;
-    }
     // No box shown so far, nor up now.
     bool nessunBox()
     {
@@ -62,43 +51,43 @@ private slots:
         // SA1 from the menu "Schede" by its access keys; it shows the current declaration.
         QVERIFY(tasti({QStringLiteral("alt+s"), QStringLiteral("s")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("SA1 - Sezione anagrafica")));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt0")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt0")));
         QCOMPARE(p.stato().testo, QStringLiteral("RSSMRA80A01H501U"));
         // "Nuova dic.": an empty declaration; Tab and Shift+Tab from its empty fiscal code.
         QVERIFY(tasti({QStringLiteral("alt+n")}));
         QVERIFY(attendi([&] { return p.stato().testo.isEmpty(); }));
         QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt1")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt1")));
         QVERIFY(tasti({QStringLiteral("shift+Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt0")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt0")));
         QVERIFY(nessunBox());
         // The declaration typed field after field (the activity code, full, moves on by itself).
         QVERIFY(scrivi(QStringLiteral("12345678903")));
         QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt1")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt1")));
         for (const QString &v : {QStringLiteral("BETA SRL"), QStringLiteral("123"), QStringLiteral("MILANO"), QStringLiteral("VIA DANTE"),
                                  QStringLiteral("4"), QString(), QStringLiteral("02"), QStringLiteral("555111")}) {
             if (!v.isEmpty()) QVERIFY(scrivi(v));
             QVERIFY(tasti({QStringLiteral("Tab")}));
         }
-        QVERIFY(fuoco(QStringLiteral("slxText:slt9")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt9")));
         QVERIFY(scrivi(QStringLiteral("381100")));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt10")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt10")));
         QVERIFY(scrivi(QStringLiteral("5")));
         QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("comboCom:cmbCom1")));
+        QVERIFY(p_.fuoco(QStringLiteral("comboCom:cmbCom1")));
         // Back up the form from the empty municipality of the registered office, and down again.
         QVERIFY(tasti({QStringLiteral("shift+Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt11")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt11")));
         QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("comboCom:cmbCom1")));
+        QVERIFY(p_.fuoco(QStringLiteral("comboCom:cmbCom1")));
         QVERIFY(nessunBox());
         for (const QString &v : {QStringLiteral("MILANO"), QStringLiteral("VIA DANTE"), QStringLiteral("4"), QString(), QStringLiteral("02"),
                                  QStringLiteral("555111"), QStringLiteral("BIANCHI"), QStringLiteral("LUCA"), QString(), QString()}) {
             if (!v.isEmpty()) QVERIFY(scrivi(v));
             QVERIFY(tasti({QStringLiteral("Tab")}));
         }
-        QVERIFY(fuoco(QStringLiteral("slxButton:Salva")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxButton:Salva")));
         QVERIFY(tasti({QStringLiteral("Return")}));
         QVERIFY(attendi([&] { return !scalare(db, QStringLiteral("SELECT saID FROM SezAnag WHERE codFisc = '12345678903'")).isEmpty(); }));
         QCOMPARE(scalare(db, QStringLiteral("SELECT saCognome FROM SezAnag WHERE codFisc = '12345678903'")), QStringLiteral("BIANCHI"));
@@ -108,19 +97,19 @@ private slots:
         // name), Down to ROSSI SPA, Enter.
         QVERIFY(tasti({QStringLiteral("alt+d")}));
         QVERIFY(attendi([&] { return p.stato().modale == QLatin1String("listDic"); }));
-        QVERIFY(fuoco(QStringLiteral("QTreeWidget:lv")));
+        QVERIFY(p_.fuoco(QStringLiteral("QTreeWidget:lv")));
         QVERIFY(tasti({QStringLiteral("Down"), QStringLiteral("Return")}));
         QVERIFY(attendi([&] { return p.stato().modale.isEmpty(); }));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt0")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt0")));
         QVERIFY(attendi([&] { return p.stato().testo == QLatin1String("RSSMRA80A01H501U"); }));
         QVERIFY(nessunBox());
         QCOMPARE(scalare(db, QStringLiteral("SELECT COUNT(*) FROM SezAnag")), QStringLiteral("2"));
         // Its REA typed and Alt+V at once, the focus still in the field: what was typed is
         // taken in ("Salva" comes on with it) and saved by the same key, "Salva" off again.
         QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt2")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt2")));
         QVERIFY(scrivi(QStringLiteral("123456")));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt2")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt2")));
         QVERIFY(tasti({QStringLiteral("alt+v")}));
         QVERIFY(attendi([&] { return scalare(db, QStringLiteral("SELECT REA FROM SezAnag WHERE saID = ") + primo) == QLatin1String("123456"); }));
         QVERIFY(nessunBox());
@@ -151,23 +140,23 @@ private slots:
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda INT")));
         QVERIFY(tasti({QStringLiteral("alt+o")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Modulo UO")));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltCodFisc")));
         QCOMPARE(p.stato().testo, QStringLiteral("00743110157"));
         // The register by its key, on the module's firm (BETA): Down to GAMMA, Enter.
         QVERIFY(tasti({QStringLiteral("alt+a")}));
         QVERIFY(attendi([&] { return p.stato().modale == QLatin1String("Anagrafiche"); }));
-        QVERIFY(fuoco(QStringLiteral("QTreeWidget:lv")));
+        QVERIFY(p_.fuoco(QStringLiteral("QTreeWidget:lv")));
         QVERIFY(tasti({QStringLiteral("Down"), QStringLiteral("Return")}));
         QVERIFY(attendi([&] { return p.stato().modale.isEmpty(); }));
         // A new module for the firm chosen: its code, then its name and address.
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltCodFisc")));
         QVERIFY(attendi([&] { return p.stato().testo == QLatin1String("01234567897"); }));
         QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltNome")));
         QCOMPARE(p.stato().testo, QStringLiteral("GAMMA SRL"));
         // On to the quantity with Tab, 5, Tab; "Salva modulo" by Alt+V.
         for (int i = 0; i < 12 && p.stato().fuoco != QLatin1String("slxText:slt_qtaMod"); ++i) QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt_qtaMod")));
         QVERIFY(scrivi(QStringLiteral("5")));
         QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
         QVERIFY(attendi([&] { return !scalare(db, QStringLiteral("SELECT miID FROM ModInt WHERE codFisc = '01234567897'")).isEmpty(); }));
@@ -213,29 +202,29 @@ private slots:
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda RIF - Rifiuti")));
         QVERIFY(tasti({QStringLiteral("alt+d")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Modulo DR")));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltCodFisc")));
         // Up to the side, "Estero", down to the name past the empty code.
         QVERIFY(tasti({QStringLiteral("shift+Tab")}));
-        QVERIFY(fuoco(QStringLiteral("QRadioButton:optItalia")));
+        QVERIFY(p_.fuoco(QStringLiteral("QRadioButton:optItalia")));
         QVERIFY(tasti({QStringLiteral("Right")}));
-        QVERIFY(fuoco(QStringLiteral("QRadioButton:optEstero")));
+        QVERIFY(p_.fuoco(QStringLiteral("QRadioButton:optEstero")));
         QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltNome")));
         QVERIFY(scrivi(QStringLiteral("ALPEN RECYCLING GMBH")));
         // Back up to the side, "Italia", down to the code.
         QVERIFY(tasti({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")}));
-        QVERIFY(fuoco(QStringLiteral("QRadioButton:optEstero")));
+        QVERIFY(p_.fuoco(QStringLiteral("QRadioButton:optEstero")));
         QVERIFY(tasti({QStringLiteral("Left")}));
-        QVERIFY(fuoco(QStringLiteral("QRadioButton:optItalia")));
+        QVERIFY(p_.fuoco(QStringLiteral("QRadioButton:optItalia")));
         QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltCodFisc")));
         QVERIFY(scrivi(QStringLiteral("00743110157")));
         QVERIFY(tasti({QStringLiteral("Tab")}));
         QVERIFY(invioAiBox());
-        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:sltNome")));
         QCOMPARE(p.stato().testo, QStringLiteral("BETA SRL"));
         for (int i = 0; i < 12 && p.stato().fuoco != QLatin1String("slxText:slt_qtaMod"); ++i) QVERIFY(tasti({QStringLiteral("Tab")}));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt_qtaMod")));
         QVERIFY(scrivi(QStringLiteral("5")));
         QVERIFY(tasti({QStringLiteral("alt+v")}));
         QVERIFY(invioAiBox());

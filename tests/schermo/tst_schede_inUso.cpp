@@ -33,17 +33,6 @@ class tst_schede_inUso : public QObject {
     }
     bool tasti(const QStringList &t) { return p_.utente().tasti(t); }
     bool scrivi(const QString &t) { return p_.utente().scrivi(t); }
-    // The control with the keys, once it is `atteso` (and its text `testo`, when given).
-    bool fuoco(const QString &atteso, const QString &testo = QString())
-    {
-        Stato s;
-        const bool ok = attendi([&] {
-            s = p_.programma().stato();
-            return s.fuoco == atteso && (testo.isNull() || s.testo == testo);
-        });
-        if (!ok) qWarning("the focus is on %s (%s), not on %s", qPrintable(s.fuoco), qPrintable(s.testo), qPrintable(atteso));
-        return ok;
-    }
     bool memorizzata(const QString &sql, const QString &atteso)
     {
         QString letto;
@@ -69,9 +58,9 @@ class tst_schede_inUso : public QObject {
     void inUso(const QString &qta, bool riprova)
     {
         Programma &p = p_.programma();
-        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxGrid:slg0")));
         QVERIFY(scrivi(QStringLiteral("5")));
-        QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
         QVERIFY(tieni());
         const int prima = p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt();
         QVERIFY(tasti({QStringLiteral("alt+v")}));
@@ -84,20 +73,20 @@ class tst_schede_inUso : public QObject {
             lascia();
             QVERIFY(tasti({QStringLiteral("alt+r")}));
             QVERIFY(memorizzata(qta, QStringLiteral("50000")));
-            QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+            QVERIFY(p_.fuoco(QStringLiteral("slxGrid:slg0")));
             QVERIFY(scrivi(QStringLiteral("7")));
-            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("7")));
+            QVERIFY(p_.fuoco(QStringLiteral("slxText:slt"), QStringLiteral("7")));
         } else {
             QVERIFY(tasti({QStringLiteral("Escape")}));
-            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
+            QVERIFY(p_.fuoco(QStringLiteral("slxText:slt"), QStringLiteral("5")));
             lascia();
             QCOMPARE(scalare(p_.archivioDb(), qta), QString());
             QVERIFY(scrivi(QStringLiteral("7")));
-            QVERIFY(fuoco(QStringLiteral("slxText:slt"), QStringLiteral("57")));
+            QVERIFY(p_.fuoco(QStringLiteral("slxText:slt"), QStringLiteral("57")));
         }
         QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
         QVERIFY(memorizzata(qta, riprova ? QStringLiteral("70000") : QStringLiteral("570000")));
-        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxGrid:slg0")));
         // The one box, "File in uso".
         QCOMPARE(p.chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt(), prima + 1);
         QVERIFY(p.box().isEmpty());
@@ -177,7 +166,7 @@ private slots:
         // A stored sheet of 150101, its MG-IMB module docked below it.
         QVERIFY(p_.menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione Imballaggi")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda IMB")));
-        QVERIFY(fuoco(QStringLiteral("slxGrid:slg0")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxGrid:slg0")));
         QVERIFY(scrivi(QStringLiteral("5")));
         QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
         QVERIFY(memorizzata(QStringLiteral("SELECT COUNT(*) FROM SezImb"), QStringLiteral("1")));
@@ -189,7 +178,7 @@ private slots:
         // Esc leaves the module, stored (the sheet's button that opened it has the keys
         // again), then the sheet: no question.
         QVERIFY(tasti({QStringLiteral("Escape")}));
-        QVERIFY(fuoco(QStringLiteral("slxButton:slb6")));
+        QVERIFY(p_.fuoco(QStringLiteral("slxButton:slb6")));
         QVERIFY(tasti({QStringLiteral("Escape")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda IMB"), false));
         QVERIFY(p.stato().modale.isEmpty());
