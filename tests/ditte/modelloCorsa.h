@@ -518,7 +518,12 @@ public:
                 return salva(c);
             },
             rifiutato, &r);
-        if (esito == Risposto::Annullato) return Uscita::Resta;
+        if (esito == Risposto::Annullato) {
+            // A code typed abroad stays typed, not taken in: a change still to be taken in, as
+            // anything typed and left by a cancelled way out, "Salva modulo" on for it.
+            if (digitatoAllEstero) s.sospeso = true;
+            return Uscita::Resta;
+        }
         if (esito == Risposto::Rifiutato) {
             s.fuoco = rifiutato;
             s.cursore.reset();

@@ -237,6 +237,9 @@ const char *const trovate[] = {
     // "Annulla" at the file in use of a way out's save with the keys on the carriers' list: the
     // last field used, never the list.
     "TE-VEIC;nuovoCodice;quantita;fileOccupato;codice+ShiftTab:U;chiusuraPrincipale=SA",
+    // "Annulla" at a way out's question over a new module's code typed abroad: still typed,
+    // "Salva modulo" on for it.
+    "DR;salvato;NuovoModulo;altroLato;codice:U;navigatore=A",
 };
 } // namespace
 
