@@ -193,10 +193,10 @@ QString catRaee(int code)
 
 ::Currency qtaKg(const Value &qta, const Value &unit)
 {
-    if (qta.isNull()) return {};
-    bool ok = true;
-    const ::Currency q = qta.toCurrency(&ok);
-    if (!ok) return {};
+    // No quantity, or a value that is none by the one rule of a stored quantity (a text
+    // another tool stored, however it reads), counts 0, as no value does.
+    ::Currency q;
+    if (!quantitaEsatta(qta, &q)) return {};
     if (!unit.isNull()) {
         bool uok = true;
         const double u = unit.toDouble(&uok);

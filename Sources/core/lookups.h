@@ -83,7 +83,8 @@ void riempiCatRaee(QComboBox *combo);
 QString catRaee(int code);
 
 // A quantity in kilograms: Null 0; unit 1 unchanged; any other unit (Null too) times
-// 1000. A text that is no number counts 0.
+// 1000. A value that is no quantity by the one rule of a stored quantity (quantitaEsatta: a
+// text, however it reads, a real) counts 0.
 ::Currency qtaKg(const Value &qta, const Value &unit);
 // Two totals differ: unequal and a is 0, or 100 * |a - b| / a above 5.
 bool diffOltre5(::Currency a, ::Currency b);

@@ -194,3 +194,18 @@ bool interoEsatto(const Value &v, qint64 *n)
     default: return false;
     }
 }
+
+bool quantitaEsatta(const Value &v, ::Currency *q)
+{
+    switch (v.type()) {
+    case Value::Type::Currency: *q = std::get<::Currency>(v.storage()); return true;
+    case Value::Type::Long:
+    case Value::Type::Bool: {
+        qint64 n = 0;
+        if (!interoEsatto(v, &n) || n > 900000000000000LL || n < -900000000000000LL) return false;
+        *q = ::Currency::fromInt(n);
+        return true;
+    }
+    default: return false;
+    }
+}

@@ -98,5 +98,22 @@ inline bool interoONullo(const Value &v, qint64 *n)
     return interoEsatto(v, n);
 }
 
+// The one rule of a stored quantity, exact, which every reader of a quantity column asks (the
+// windows' fields and cells, the verification's sums, the judge of what the file can hold, the
+// writer): a fixed-point value, as the program stores a quantity, or a whole number (a yes/no
+// as interoEsatto reads it); false (and *q untouched) for Null, a real, a date and any text,
+// however it is written ("12600,25", " 12,5", "abc"). A text is never read into a quantity:
+// another tool's text is a value of its own, the same for all of them, kept as it is stored.
+bool quantitaEsatta(const Value &v, ::Currency *q);
+// The same with Null counting as 0 (no quantity stored).
+inline bool quantitaONulla(const Value &v, ::Currency *q)
+{
+    if (v.isNull()) {
+        *q = {};
+        return true;
+    }
+    return quantitaEsatta(v, q);
+}
+
 // Null-safe helpers used everywhere.
 inline bool isNull(const Value &v) { return v.isNull(); }

@@ -488,26 +488,27 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
         }
     }
     case Forma::Quantita: {
+        // A quantity is what the one rule of a stored quantity reads as one (quantitaEsatta),
+        // as the windows and the verification's sums read it; anything else is told why.
         Currency q;
-        switch (v.type()) {
-        case Value::Type::Null: return true;
-        case Value::Type::Currency: q = v.toCurrency(); break;
-        case Value::Type::Long:
-        case Value::Type::Bool: {
+        if (v.isNull()) return true;
+        if (v.type() == Value::Type::Long || v.type() == Value::Type::Bool) {
             const qint64 x = v.toLong();
-            if (x > 999999999999LL || x < -999999999999LL) return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
-            q = Currency::fromInt(x);
-            break;
+            if (x > 999999999999LL || x < -999999999999LL)
+                return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
         }
-        case Value::Type::Double: {
-            // A real no whole number of ten-thousandths: finer than the file's three
-            // decimals, unless it is beyond the field.
-            const double x = v.toDouble();
-            if (std::isfinite(x) && x >= 0 && x < double(dieciAlla(CifreQuantita + 4)))
-                return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"));
-            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
-        }
-        default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
+        if (!quantitaEsatta(v, &q)) {
+            switch (v.type()) {
+            case Value::Type::Double: {
+                // A real no whole number of ten-thousandths: finer than the file's three
+                // decimals, unless it is beyond the field.
+                const double x = v.toDouble();
+                if (std::isfinite(x) && x >= 0 && x < double(dieciAlla(CifreQuantita + 4)))
+                    return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"));
+                return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
+            }
+            default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
+            }
         }
         if (q.raw >= 0 && q.raw % PassoQuantita != 0)
             return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"), Forma::Quantita);

@@ -73,13 +73,19 @@ private slots:
         QTest::addColumn<Value>("qta");
         QTest::addColumn<Value>("unit");
         QTest::addColumn<qint64>("raw");
-        QTest::newRow("1.5 t") << Value(1.5) << Value(2) << qint64(15000000);
-        QTest::newRow("1.5 kg") << Value(1.5) << Value(1) << qint64(15000);
-        QTest::newRow("1.5 no unit") << Value(1.5) << Value() << qint64(15000000);
+        QTest::newRow("1.5 t") << cur("1,5") << Value(2) << qint64(15000000);
+        QTest::newRow("1.5 kg") << cur("1,5") << Value(1) << qint64(15000);
+        QTest::newRow("1.5 no unit") << cur("1,5") << Value() << qint64(15000000);
         QTest::newRow("null qty") << Value() << Value(2) << qint64(0);
         QTest::newRow("currency exact") << cur("1234,5678") << Value(2) << qint64(12345678000);
-        QTest::newRow("double rounded to 4 places") << Value(0.123456) << Value(1) << qint64(1235);
-        QTest::newRow("unit as double 1") << Value(2.0) << Value(1.0) << qint64(20000);
+        QTest::newRow("whole number") << Value(7) << Value(1) << qint64(70000);
+        QTest::newRow("unit as double 1") << cur("2") << Value(1.0) << qint64(20000);
+        // What is no quantity by the one rule of a stored quantity counts 0, as the judge of
+        // the file tells it: never read otherwise by the sums than by the judge.
+        QTest::newRow("a real") << Value(1.5) << Value(1) << qint64(0);
+        QTest::newRow("text with a comma") << Value(QStringLiteral("12600,25")) << Value(1) << qint64(0);
+        QTest::newRow("text with blanks") << Value(QStringLiteral(" 12,5")) << Value(1) << qint64(0);
+        QTest::newRow("text") << Value(QStringLiteral("abc")) << Value(1) << qint64(0);
         QTest::newRow("unit 3") << Value(2) << Value(3) << qint64(20000000);
     }
     void qtaKg()
@@ -88,6 +94,38 @@ private slots:
         QFETCH(Value, unit);
         QFETCH(qint64, raw);
         QCOMPARE(::qtaKg(qta, unit).raw, raw);
+    }
+
+    // The one rule of a stored quantity: what the program stores is one, exactly; no text is,
+    // however it is written.
+    void quantitaEsatta_data()
+    {
+        QTest::addColumn<Value>("v");
+        QTest::addColumn<bool>("quantita");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("fixed point") << cur("12600,25") << true << qint64(126002500);
+        QTest::newRow("fourth decimal") << Value(::Currency::fromRaw(12345)) << true << qint64(12345);
+        QTest::newRow("whole number") << Value(12) << true << qint64(120000);
+        QTest::newRow("null") << Value() << false << qint64(0);
+        QTest::newRow("real") << Value(12.5) << false << qint64(0);
+        QTest::newRow("whole real") << Value(12.0) << false << qint64(0);
+        QTest::newRow("text of a number") << Value(QStringLiteral("12600,25")) << false << qint64(0);
+        QTest::newRow("text of digits") << Value(QStringLiteral("125000")) << false << qint64(0);
+        QTest::newRow("blanks around") << Value(QStringLiteral(" 12,5")) << false << qint64(0);
+        QTest::newRow("empty text") << Value(QString()) << false << qint64(0);
+        QTest::newRow("date") << Value(QDate(2026, 3, 1)) << false << qint64(0);
+    }
+    void quantitaEsatta()
+    {
+        QFETCH(Value, v);
+        QFETCH(bool, quantita);
+        QFETCH(qint64, raw);
+        ::Currency q = ::Currency::fromRaw(-1);
+        QCOMPARE(::quantitaEsatta(v, &q), quantita);
+        QCOMPARE(q.raw, quantita ? raw : qint64(-1));
+        ::Currency n = ::Currency::fromRaw(-1);
+        QCOMPARE(::quantitaONulla(v, &n), quantita || v.isNull());
+        if (v.isNull()) QCOMPARE(n.raw, qint64(0));
     }
 
     void diffOltre5_data()
