@@ -276,5 +276,26 @@ function(qub_tests)
     set_tests_properties(${folder}.${base} PROPERTIES ENVIRONMENT "${ambiente}")
     # Its order among the others and its bound, from its expected time.
     qub_durata_prevista(${folder}.${base})
+    # Qt Test stops a test function on a limit of its own (five minutes unless
+    # QTEST_FUNCTION_TIMEOUT says otherwise), which a long sweep on a busy machine would reach
+    # well before the program's bound: the program sets it, at its start, a minute past that
+    # bound, so that only the bound stops a test that is only slow (an environment that sets
+    # it keeps its own). The bound is listed for the runs outside ctest (tools/tests-anywhere.sh).
+    get_test_property(${folder}.${base} TIMEOUT limite)
+    math(EXPR limite_ms "(${limite} + 60) * 1000")
+    set(limite_cpp ${CMAKE_CURRENT_BINARY_DIR}/${target}_limite.cpp)
+    file(CONFIGURE OUTPUT ${limite_cpp} CONTENT
+"// Written by the build (cmake/QubHelpers.cmake): Qt Test's limit of one test function follows
+// the bound of this test program.
+#include <cstdlib>
+namespace {
+struct LimiteDellaProva {
+    LimiteDellaProva() { setenv(\"QTEST_FUNCTION_TIMEOUT\", \"@limite_ms@\", 0); }
+} limiteDellaProva;
+}
+" @ONLY)
+    set_source_files_properties(${limite_cpp} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    target_sources(${target} PRIVATE ${limite_cpp})
+    set_property(GLOBAL APPEND PROPERTY QUB_LIMITI_PROVE "${target} ${limite}")
   endforeach()
 endfunction()

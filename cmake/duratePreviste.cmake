@@ -8,7 +8,7 @@
 # ("Test #N: <name> ... Passed  <seconds> sec").
 set(QUB_DURATA_IGNOTA 30)
 set(QUB_DURATE_PREVISTE
-  app.tst_avanzi 1  app.tst_giornaleprotetto 1  app.tst_guasti 6  app.tst_qubtool 14
+  app.tst_avanzi 1  app.tst_giornaleprotetto 1  app.tst_guasti 6  app.tst_limiteProve 1  app.tst_qubtool 14
   app.tst_stampaUccisa 52  app.tst_uscite 23
   bench.tst_bench 17
   codesheets.tst_aspetto 1

@@ -10,11 +10,14 @@ filter=${FILTER:-.}
 log=$(mktemp -d)
 
 one() {
-  local exe=$1 log=$2 name dir rc
+  local exe=$1 log=$2 name dir rc limite
   name=$(basename "$exe")
   dir=$(mktemp -d)
+  # Stopped at the bound ctest gives it (the build's limiti-prove.txt), ten minutes for one
+  # the list lacks.
+  limite=$(awk -v n="$name" '$1 == n { print $2 }' "$builddir/limiti-prove.txt" 2>/dev/null)
   (cd "$dir" && env -u QUB_SOURCE_DIR -u QUB_BINARY_DIR -u QUB_TEST_DATA QT_QPA_PLATFORM=offscreen \
-     timeout 600 "$exe") >"$log/$name.out" 2>&1
+     timeout "${limite:-600}" "$exe") >"$log/$name.out" 2>&1
   rc=$?
   if [ $rc -ne 0 ]; then
     echo "FAIL $name (exit $rc, output in $log/$name.out)"
@@ -26,6 +29,7 @@ one() {
   rm -rf "$dir"
 }
 export -f one
+export builddir
 
 ls "$builddir"/bin/*_tst_* | grep -E -- "$filter" |
   xargs -P "$jobs" -I{} bash -c 'one "$1" "$2"' _ {} "$log" | sort >"$log/summary"
