@@ -52,7 +52,7 @@ set(QUB_DURATE_PREVISTE
   formclose.tst_unaChiusura 2  formclose.tst_uscitaConCodice 6
   import.tst_campi 2  import.tst_caratteri 7  import.tst_colonnaToltaCorse 2  import.tst_concorrenti 58  import.tst_date 3  import.tst_dettagli 1
   import.tst_discordanti 5  import.tst_famiglie 4  import.tst_finestra 8  import.tst_giro 0
-  import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_lettore 0
+  import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_larghezzeDichiarate 1  import.tst_lettore 0
   import.tst_manuale 1  import.tst_rifiuti 5  import.tst_righeZero 4  import.tst_ritorno 28
   import.tst_ritornoCampiDichiarazione 50  import.tst_ritornoCampiModuliRif 72
   import.tst_ritornoCampiRifiuti 39  import.tst_ritornoCampiSchedaRif 26
@@ -77,6 +77,7 @@ set(QUB_DURATE_PREVISTE
   raee.tst_grigliacodici 0  raee.tst_modraee 2  raee.tst_raeecore 5  raee.tst_raeescheda 4
   refdata.tst_refcounts 0  refdata.tst_refintegrity 1
   registry.tst_anagrafiche 10  registry.tst_annoPrecedenteIncompleto 0  registry.tst_dateTenute 3
+  registry.tst_larghezzaDichiarata 1
   registry.tst_annoPrecedenteOccupato 16  registry.tst_campoBloccato 1  registry.tst_picklists 12
   registry.tst_recordwindow 1  registry.tst_regolefinestre 4  registry.tst_riempimenti 4
   registry.tst_riepilogo 2  registry.tst_riepilogoGeneri 6  registry.tst_riprovaAnnoPrecedente 9

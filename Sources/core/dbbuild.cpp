@@ -323,6 +323,25 @@ const QList<TabellaSchema> &tabelleSchema()
     return tabelle;
 }
 
+} // namespace
+
+int larghezzaDelloSchema(const QString &tabella, const QString &colonna)
+{
+    for (const TabellaSchema &t : tabelleSchema()) {
+        if (t.nome.compare(tabella, Qt::CaseInsensitive) != 0) continue;
+        for (int i = 0; i < t.colonne.size(); ++i) {
+            if (t.colonne.at(i).compare(colonna, Qt::CaseInsensitive) != 0) continue;
+            const QString tipo = t.tipi.at(i).trimmed().toUpper();
+            const qsizetype a = tipo.indexOf(QLatin1Char('(')), c = tipo.indexOf(QLatin1Char(')'));
+            if (!tipo.startsWith(QLatin1String("VARCHAR")) || a < 0 || c <= a) return 0;
+            return tipo.mid(a + 1, c - a - 1).trimmed().toInt();
+        }
+        return 0;
+    }
+    return 0;
+}
+
+namespace {
 // The affinity SQLite gives a column declared `tipo` (its rules, in their order: INT, then
 // CHAR, CLOB or TEXT, then BLOB or no type, then REAL, FLOA or DOUB, else NUMERIC).
 enum class Affinita { Integer, Text, Blob, Real, Numeric };

@@ -98,6 +98,12 @@ DbError conLaTabella(Connection &cn, const QString &tabella, const DbError &e);
 // declared type of each of `presenti`, a column of a type that does not keep what the
 // program writes is named too; without, the names alone are judged.
 QStringList colonneMancanti(const QString &tabella, const QStringList &presenti, const QStringList &tipi = {});
+// The width in characters the program's schema gives the text column `colonna` of `tabella`
+// (VARCHAR(n); any case), 0 when it gives none (TEXT, another kind, a column it does not hold).
+// The program's limits are its own: a width another tool declared in a file is no limit of the
+// program's (SQLite keeps a text whole whatever width is declared), neither at a save nor at
+// the import, and the judge of the schema takes such a column for the program's.
+int larghezzaDelloSchema(const QString &tabella, const QString &colonna);
 // What `mancano` (a judge's list) names, as the end of a sentence: "manca la tabella T",
 // "mancano la tabella T e la colonna C della tabella U"; past the first ten, "e altre N".
 QString elencoMancanti(const QStringList &mancano);

@@ -493,6 +493,16 @@ void Recordset::AddNew()
 }
 
 namespace {
+QString (*etichettaDelleColonne)(const QString &tabella, const QString &colonna) = nullptr;
+
+// A column as a refusal names it: "<label>" of the table, else the column of the table.
+QString nomeDellaColonna(const QString &tabella, const QString &colonna)
+{
+    const QString e = etichettaDelleColonne ? etichettaDelleColonne(tabella, colonna) : QString();
+    if (e.isEmpty() || e == colonna) return QStringLiteral("%1 della tabella %2").arg(colonna, tabella);
+    return QStringLiteral("\"%1\" (colonna %2 della tabella %3)").arg(e, colonna, tabella);
+}
+
 // A name as an SQL identifier, inner quotes doubled.
 QString quoteId(const QString &name)
 {
@@ -500,6 +510,11 @@ QString quoteId(const QString &name)
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
+}
+
+void setEtichettaDelleColonne(QString (*etichetta)(const QString &tabella, const QString &colonna))
+{
+    etichettaDelleColonne = etichetta;
 }
 
 bool Recordset::Update()
@@ -512,7 +527,6 @@ bool Recordset::Update()
 
     // Only the columns that belong to the table are written.
     QStringList tableCols, tableTypes;
-    QHash<QString, int> widths; // declared VARCHAR(n) widths
     {
         Recordset info;
         if (!info.open(*cn, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Value(table_)})) {
@@ -523,10 +537,6 @@ bool Recordset::Update()
             const QString n = info.field(0).toString().toLower();
             tableCols << n;
             tableTypes << info.field(1).toString();
-            const QString t = info.field(1).toString().toUpper();
-            const int open = t.indexOf(QLatin1Char('(')), close = t.indexOf(QLatin1Char(')'));
-            if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
-                widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
         }
         // The program's table, or a column of it, dropped since the rows were read (by
         // another program), or declared of a type that no longer keeps what the program
@@ -562,12 +572,15 @@ bool Recordset::Update()
                                 .arg(cols_[size_t(i)].name, table_));
             continue;
         }
-        // Text longer than its column is refused (SQLite would store it) rather than
-        // stored beyond the width that the export and the printouts rely on.
-        const int w = widths.value(cols_[size_t(i)].name.toLower(), 0);
+        // Text longer than the program's width of its column is refused (SQLite would store
+        // it) rather than stored beyond the width that the export and the printouts rely on.
+        // The width is the program's own schema's: one another tool declared in the file
+        // (SQLite keeps a text whole whatever it says) is no limit of the program's.
+        const int w = larghezzaDelloSchema(table_, cols_[size_t(i)].name);
         if (w > 0 && v.isText() && v.toString().size() > w)
             return fail(QStringLiteral("Il valore del campo %1 supera la lunghezza massima di %2 caratteri.")
-                            .arg(cols_[size_t(i)].name).arg(w));
+                            .arg(nomeDellaColonna(table_, cols_[size_t(i)].name))
+                            .arg(w));
     }
 
     QStringList names;

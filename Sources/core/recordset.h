@@ -14,6 +14,11 @@
 #include "value.h"
 #include "sqldb.h"
 
+// How a save's refusal names a column to the user: the label its field has on its sheet or
+// module, given by the layer that knows the labels (the declaration's, etichette.h) when it is
+// linked; without it, or for a column it has no label for, the column's own name.
+void setEtichettaDelleColonne(QString (*etichetta)(const QString &tabella, const QString &colonna));
+
 class Recordset {
 public:
     enum LockType { ReadOnly = 1, Optimistic = 3 };

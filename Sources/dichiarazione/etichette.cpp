@@ -1,4 +1,5 @@
 #include "etichette.h"
+#include "recordset.h"
 #include <QHash>
 #include <utility>
 
@@ -484,3 +485,27 @@ QString campoVuoto(const QString &etichetta) { return QStringLiteral("il campo \
 QString datoRichiesto() { return QStringLiteral("il dato è richiesto"); }
 
 } // namespace etichette
+
+namespace {
+// A save refused on a column (recordset.h) names it by the label of its field: of the
+// declaration's tables, the one its sheet or module gives it (the first kind of module that
+// has the field); another table's column by its name.
+QString etichettaPerIlRifiuto(const QString &tabella, const QString &colonna)
+{
+    static const QStringList tabelle = {
+        QStringLiteral("SezAnag"), QStringLiteral("SezRif"),  QStringLiteral("ModRif"),  QStringLiteral("SezInt"),
+        QStringLiteral("ModInt"),  QStringLiteral("SaAut"),   QStringLiteral("SezRic"),  QStringLiteral("SezImb"),
+        QStringLiteral("SezRaee"), QStringLiteral("SezVfu"),  QStringLiteral("RecImb"),  QStringLiteral("RecRaee"),
+        QStringLiteral("RecVfu"),  QStringLiteral("ModImb"),  QStringLiteral("ModRaee"), QStringLiteral("ModVfu"),
+        QStringLiteral("RecRif"),  QStringLiteral("RecModImb"), QStringLiteral("RecModRaee"), QStringLiteral("RecModVfu")};
+    const qsizetype i = tabelle.indexOf(tabella);
+    if (i < 0) return colonna;
+    const QByteArray t = tabelle.at(i).toLatin1(), c = colonna.toLatin1();
+    const etichette::Campi campi = etichette::campiDi(t.constData(), c.constData());
+    for (qint64 k = 0; k < 16; ++k)
+        if (const QString e = etichette::etichettaCampo(campi, k, colonna); e != colonna) return e;
+    return colonna;
+}
+const bool registrata = (setEtichettaDelleColonne(&etichettaPerIlRifiuto), true);
+} // namespace
+
