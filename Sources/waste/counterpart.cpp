@@ -1360,55 +1360,91 @@ slxForm::Prima counterpart::primaDellUscita()
     if (decisione.digitato == controparte::Digitato::Restituito) restituisci();
     if (decisione.digitato != controparte::Digitato::Preso) return chiedi(decisione.domanda);
     // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
-    const QStringList prima = dittaMostrata();
-    const Lasciato digitato = slxForm::comeLasciato(sltCodFisc);
+    PrimaDelCodice prima = comeStaPrimaDelCodice();
     fuocoPosato_ = false;
-    const bool preso = frame_->form()->esegui(sltCodFisc);
-    // Another module shown for it (the one that holds the code) is one the way out leaves.
-    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima)) {
-        // Taken by the module shown: "Annulla" at the way out's question gives it back as typed.
-        if (frame_->idModulo() == 0 && moduloConCodice()) primoPreso_ = digitato;
-        return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
+    if (!frame_->form()->esegui(sltCodFisc)) {
+        // The code's road stopped ("Annulla" at its boxes, the file in use): its outcome has put
+        // the code back as the user left it, the focus where he was. The way out goes no further.
+        primaPosaFuoco_ = true;
+        if (!std::exchange(fuocoPosato_, false) && sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
+            recordWindow::fuocoSenzaControllo(sltCodFisc);
+            sltCodFisc->SelectAll();
+        }
+        return slxForm::Prima::Resta;
     }
-    // The road stopped ("Annulla", a "Sì" refused): its outcome has placed the focus, the code
-    // as the user left it. Refused, or the firm the code brought is on screen: the user sees it
-    // before anything is asked about it, the focus on the code.
-    primaPosaFuoco_ = true;
-    if (!preso && std::exchange(fuocoPosato_, false)) return slxForm::Prima::Resta;
-    if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
-        recordWindow::fuocoSenzaControllo(sltCodFisc);
-        sltCodFisc->SelectAll();
+    // The way out goes on as the table says for the module the code made (another module shown
+    // for it, the one that holds the code, is one the way out leaves): its question over the
+    // firm now shown where something the user changed is left in it, else it goes. Taken by
+    // the module shown, "Annulla" at the way out's boxes puts it back as it stood.
+    if (frame_->idModulo() == 0 && moduloConCodice()) primoPreso_ = std::move(prima);
+    return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
+}
+
+counterpart::PrimaDelCodice counterpart::comeStaPrimaDelCodice() const
+{
+    PrimaDelCodice p;
+    p.codice = slxForm::comeLasciato(sltCodFisc);
+    for (slxText *t : {sltNome, sltProvincia, sltVia, sltCivico, sltCap})
+        if (t) p.testi.push_back({t, t->value(), t->Text(), t->digitato(), t->entryPending()});
+    if (cmbCom) {
+        p.comune = cmbCom->Value();
+        p.comuneDigitato = cmbCom->digitato();
     }
-    return slxForm::Prima::Resta;
+    p.dittaTrovata = dittaTrovata;
+    p.segnato = frame_->modificato();
+    p.cambiato = p.segnato && frame_->form()->modificatoOltre(sltCodFisc);
+    return p;
+}
+
+void counterpart::rimettiPrimaDelCodice(const PrimaDelCodice &p)
+{
+    const bool caricava = caricamento_, caricavaFinestra = frame_->caricamento();
+    caricamento_ = true;
+    frame_->setCaricamento(true);
+    codFiscMostrato.clear();
+    cambiAlCodice_ = -1;
+    dittaTrovata = p.dittaTrovata;
+    // The firm as the block showed it, each field the user's where it was.
+    if (cmbCom) {
+        cmbCom->setValue(Value(p.comune));
+        comunePrecedente_ = cmbCom->Value();
+        if (p.comuneDigitato) cmbCom->segnaDellUtente();
+    }
+    for (const PrimaDelCodice::Testo &t : p.testi) {
+        if (!t.campo) continue;
+        t.campo->setValue(t.valore);
+        if (t.inSospeso) t.campo->mostraComeDigitato(t.testo);
+        if (t.digitato) t.campo->segnaDellUtente();
+    }
+    // The code typed, not the module's value any more: to be taken in again by the next road.
+    sltCodFisc->clearBoundValue();
+    sltCodFisc->mostraComeDigitato(p.codice.testo, p.codice.inizio, p.codice.lunghezza);
+    sltCodFisc->segnaDellUtente();
+    frame_->setCaricamento(caricavaFinestra);
+    caricamento_ = caricava;
+    // The mark as it stood: for a change the user made, or only for what he left typed.
+    if (p.cambiato) frame_->segnaModifica();
+    else if (p.segnato) frame_->form()->segnaDigitato(sltCodFisc);
+    else frame_->azzeraModifica();
 }
 
 void counterpart::restaDopoUscita(bool annullato)
 {
-    if (const std::optional<Lasciato> primo = std::exchange(primoPreso_, std::nullopt); primo && annullato && frame_->idModulo() == 0) {
-        // "Annulla": the module's first code, taken in by the way out, is typed again and not
-        // taken, as the user left it (its firm came from no register: nothing else moved).
-        codFiscMostrato.clear();
-        cambiAlCodice_ = -1;
-        const bool caricava = caricamento_;
-        caricamento_ = true;
-        // Not the module's value any more: typed, to be taken in again by the next road.
-        sltCodFisc->clearBoundValue();
-        sltCodFisc->mostraComeDigitato(primo->testo, primo->inizio, primo->lunghezza);
-        sltCodFisc->segnaDellUtente();
-        caricamento_ = caricava;
-    }
-    if (!restituito_) return;
-    const Lasciato testo = *std::exchange(restituito_, std::nullopt);
+    const std::optional<PrimaDelCodice> primo = std::exchange(primoPreso_, std::nullopt);
+    const std::optional<Lasciato> testo = std::exchange(restituito_, std::nullopt);
     // "Sì" whose save the module's checks refused: the module as the box showed it, its own
     // code, the focus on the field refused. Refused by the file ("Annulla" at the file in
-    // use) it is as "Annulla".
+    // use) it is as "Annulla": the module as it stood before the way out, the code typed back
+    // as the user left it, its caret where it was, still to be taken in; the focus is given
+    // back by the way out.
     const bool rifiutato = !annullato && frame_->form()->siRifiutato();
     const controparte::Decisione decisione =
         controparte::decidi(stato(), rifiutato ? controparte::Evento::SiRifiutato : controparte::Evento::Annullato);
-    if (decisione.digitato != controparte::Digitato::Rimesso || sltCodFisc->Text() == testo.testo) return;
-    // "Annulla": the code typed back as the user left it, its caret where it was, still to
-    // be taken in; the focus is given back by the way out.
-    rimettiDigitato(testo);
+    if (decisione.digitato != controparte::Digitato::Rimesso) return;
+    // The module's first code, taken in by the way out, typed again and not taken, the firm as
+    // the block showed it before.
+    if (primo && frame_->idModulo() == 0) rimettiPrimaDelCodice(*primo);
+    if (testo && sltCodFisc->Text() != testo->testo) rimettiDigitato(*testo);
 }
 
 bool counterpart::cercaNelRegistro(const QString &codice)

@@ -454,9 +454,27 @@ private:
     int cambiAlCodice_ = -1;
     // The code typed that a way out gave back (restituisci), for its Annulla.
     std::optional<Lasciato> restituito_;
-    // The module's first code as typed, which a way out took in before its question, for its
-    // Annulla.
-    std::optional<Lasciato> primoPreso_;
+    // The module as it stood before a way out took its first code in: the code as the user
+    // left it, what the block showed of the firm and whose each field was, the mark; what
+    // "Annulla" at the way out's boxes puts back.
+    struct PrimaDelCodice {
+        Lasciato codice;
+        struct Testo {
+            QPointer<slxText> campo;
+            Value valore;
+            QString testo;
+            bool digitato = false, inSospeso = false;
+        };
+        std::vector<Testo> testi;
+        int comune = 0;
+        bool comuneDigitato = false;
+        bool dittaTrovata = false;
+        // "Salva modulo" on; for a change beyond the code typed.
+        bool segnato = false, cambiato = false;
+    };
+    PrimaDelCodice comeStaPrimaDelCodice() const;
+    void rimettiPrimaDelCodice(const PrimaDelCodice &prima);
+    std::optional<PrimaDelCodice> primoPreso_;
     // The outcome of a code's road has placed the focus (esito).
     bool fuocoPosato_ = false;
     // While a road of the register runs: the control the user opened it from, where

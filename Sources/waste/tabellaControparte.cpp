@@ -52,14 +52,16 @@ const Riga tabella[] = {
     // A way out. A code typed over the module's own is a move the way out drops: given back
     // before its question about the module as it stands. One typed on a module without a
     // code is its first: where the register may bring a firm with it and the side's test
-    // takes it without a word, taken in as leaving the field takes it (the question then
-    // decided over the module it made), so that no box stands over the code beside a firm
-    // it does not name; abroad, where it brings nothing, or one the test would refuse or
-    // ask about, it stays typed, a change the question's "Sì" takes in and checks. Then the
-    // question only where the user changed something.
+    // takes it without a word, taken in as leaving the field takes it, so that no box stands
+    // over the code beside a firm it does not name; the way out then goes on as this table
+    // says for the module the code made (the question over the firm now shown where
+    // something the user changed is left in it, else it goes). Abroad, where it brings
+    // nothing, or one the test would refuse or ask about, it stays typed, a change the
+    // question's "Sì" takes in and checks. Then the question only where the user changed
+    // something.
     {Evento::Uscita, Q, 1, 1, 1, Q, Q, Q, Decisione{.digitato = Digitato::Restituito, .domanda = true}},
     {Evento::Uscita, Q, 1, 0, 1, Q, Q, Q, Decisione{.digitato = Digitato::Restituito}},
-    {Evento::Uscita, Q, 0, Q, 1, 1, 1, Q, Decisione{.digitato = Digitato::Preso, .fermaSeCambiaDitta = true}},
+    {Evento::Uscita, Q, 0, Q, 1, 1, 1, Q, Decisione{.digitato = Digitato::Preso}},
     {Evento::Uscita, Q, 0, Q, 1, Q, Q, Q, Decisione{.domanda = true}},
     {Evento::Uscita, Q, Q, 1, Q, Q, Q, Q, Decisione{.domanda = true}},
     {Evento::Uscita, Q, Q, Q, Q, Q, Q, Q, Decisione()},

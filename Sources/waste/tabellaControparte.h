@@ -95,9 +95,6 @@ struct Decisione {
     // control that does not check) goes with it, and one that stands for nothing of the
     // user's goes.
     bool ritiraSegno = false;
-    // A way out that took the module's first code in stops there when the code brought the
-    // register's firm: the user sees the firm before any question about it.
-    bool fermaSeCambiaDitta = false;
     Fuoco fuoco = Fuoco::Invariato;
 };
 

@@ -1,0 +1,284 @@
+// A way out of a module window over a new module's first code, typed with no Tab: the way out
+// takes the code in as leaving its field takes it, then goes on as for the module the code
+// made. Nothing of the user's is left in it (the register's firm brought whole, over a name
+// typed or none): it leaves, with no box. Something the user changed is there (a quantity typed,
+// or a name over which the code brought no firm): the module's question, over the module as the
+// code made it, and each answer does what it says: "Sì" stores it and leaves, "No" leaves with
+// nothing stored, "Annulla" keeps the module as it stood before the way out, the code typed back
+// in its field, not taken, the next key landing after it. No way out ends with the window still
+// open and nothing asked; the main window's close ends the program or asks. Every family with a
+// counterpart (the waste sheet's RT, DR and TE, the intermediation sheet's UO and UD, the RT, DR
+// and TE modules of the vehicle, RAEE and packaging sheets), docked below its sheet as the user
+// opens it; the ways out Esc, "Chiudi", the sheet's close box, the main window's close, the
+// navigator (a carrier of the list, for the carriers).
+#include <QtTest>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTreeWidget>
+#include "famiglieTest.h"
+#include "modImbTest.h"
+#include "sheetTest.h"
+#include "counterpart.h"
+#include "moduleFrame.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "dbClass.h"
+#include "hNav.h"
+#include "tbButton.h"
+#include "slxButton.h"
+#include "slxText.h"
+#include "msgservice.h"
+
+using namespace famiglietest;
+
+namespace {
+const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+// A firm of the register, and a code the register does not hold.
+const QString codiceRegistro = QStringLiteral("04111222339");
+const QString dittaRegistro = QStringLiteral("NORD SPA");
+const QString codiceIgnoto = QStringLiteral("12345678903");
+// The module stored on the sheet before the new one.
+const QString codiceSalvato = QStringLiteral("00743110157");
+
+struct Famiglia {
+    const char *nome, *voce, *bottone;
+};
+const Famiglia famiglie[] = {
+    {"RT", "smRIF", "Moduli RT"},           {"DR", "smRIF", "Moduli DR"},           {"TE", "smRIF", "Moduli TE"},
+    {"UO", "smINT", "Moduli UO"},           {"UD", "smINT", "Moduli UD"},           {"RT-VEIC", "smAUT", "Moduli RT-VEIC"},
+    {"DR-VEIC", "smAUT", "Moduli DR-VEIC"}, {"TE-VEIC", "smAUT", "Moduli TE-VEIC"}, {"RT-RAEE", "smTRA", "Moduli RT-RAEE"},
+    {"DR-RAEE", "smTRA", "Moduli DR-RAEE"}, {"TE-RAEE", "smTRA", "Moduli TE-RAEE"}, {"RT-IMB", "sms10", "Moduli RT-IMB"},
+    {"DR-IMB", "sms10", "Moduli DR-IMB"},   {"TE-IMB", "sms10", "Moduli TE-IMB"},
+};
+
+// The way out: Esc in the code field, "Chiudi", the close box of the sheet's frame, the main
+// window's close, the navigator's first module (for the carriers: the stored carrier clicked in
+// the list).
+enum Via { Esc, Chiudi, Riquadro, Principale, Navigatore };
+const char *const nomiVie[] = {"Esc", "Chiudi", "riquadro", "principale", "navigatore"};
+
+// What the user did before the way out: the code alone; a name typed, then the code (the
+// register's firm replaces it); something the user changed, then the code, the question
+// answered Sì, No or Annulla.
+enum Caso { Codice, Nome, Si, No, Annulla };
+const char *const nomiCasi[] = {"codice", "nome", "Si", "No", "Annulla"};
+
+slxText *quantita(moduleFrame *w)
+{
+    for (slxText *t : w->findChildren<slxText *>())
+        if (t->Field().compare(QLatin1String("qtaMod"), Qt::CaseInsensitive) == 0 && t->isVisible()) return t;
+    return nullptr;
+}
+
+int contaCodice(const QString &db, const QString &tabella, const QString &codice)
+{
+    return int(sheettest::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE codFisc = ?").arg(tabella), {Value(codice)}).toLong());
+}
+} // namespace
+
+class tst_uscitaPrimoCodice : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString db_;
+    int giro_ = 0;
+
+private slots:
+    // Each case on the program started afresh: the main window's close ends it.
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        sheettest::setUpCase();
+        moduleFrame::dimenticaIdRicordati();
+        const QString cartella = dir_.filePath(QString::number(++giro_));
+        QVERIFY(QDir().mkpath(cartella));
+        db_ = modimbtest::makeDb(cartella);
+        const int sa = modimbtest::addDeclaration(db_);
+        Schede schede;
+        schede.scrivi(db_, sa);
+        sheettest::exec(db_,
+                        QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                       "VALUES (?, ?, 58, 91, 'VIA NORD', '5', '00118')"),
+                        {Value(codiceRegistro), Value(dittaRegistro)});
+        QVERIFY(start(cartella, db_, sa));
+        mainForm *m = mainForm::instance();
+        m->resize(1280, 900);
+        m->show();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+    }
+    void cleanup()
+    {
+        // (The main window's close may have ended the program.)
+        if (db)
+            if (moduleFrame *w = modulo()) w->azzeraModifica();
+        ScriptedMessages no;
+        for (int i = 0; i < 6; ++i) no.answer(vbNo);
+        sheettest::tearDown();
+    }
+
+    void uscita_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<int>("via");
+        QTest::addColumn<int>("caso");
+        for (const Famiglia &f : famiglie)
+            for (int v = Esc; v <= Navigatore; ++v)
+                for (int c = Codice; c <= Annulla; ++c)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomiVie[v]),
+                                                                            QLatin1String(nomiCasi[c]))))
+                        << QString::fromLatin1(f.nome) << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << v << c;
+    }
+    void uscita()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, pulsante);
+        QFETCH(int, via);
+        QFETCH(int, caso);
+        // The sheet from its menu entry, the module with its button.
+        QPointer<QWidget> scheda;
+        for (QWidget *f : sheettest::apriVoce(voce))
+            if (!qobject_cast<moduleFrame *>(f) && bottone(f, pulsante)) scheda = f;
+        QVERIFY(scheda);
+        pompa();
+        clic(bottone(scheda, pulsante));
+        QPointer<moduleFrame> w = modulo();
+        QVERIFY(w);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        // The window may be gone when the way out is over.
+        const QString tabella = w->descrittore().tabella;
+        const bool trasportatori = w->lv != nullptr;
+        // A module stored on the sheet, then a new one.
+        const int salvato = aggiungiModulo(db_, w, codiceSalvato, QStringLiteral("ALTRA SRL"));
+        QCOMPARE(w->idModulo(), salvato);
+        ScriptedMessages sm;
+        clic(w->btnNuovo);
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        QCOMPARE(w->idModulo(), 0);
+        QVERIFY(!w->btnSalva->isEnabled());
+
+        // What the user types before the code: a name (the register's firm comes over it), or
+        // something of the module's own the code leaves his (the quantity; a carrier without one:
+        // a name, over which a code the register does not hold brings nothing). The empty code,
+        // required on the Italian side, is left as a user leaves it: for the other side and
+        // back, or for the list of the carriers above it.
+        slxText *qta = quantita(w);
+        QString codice = codiceRegistro;
+        QString nomeDopo = dittaRegistro;
+        auto primaDelCodice = [&](slxText *campo, const QString &testo) {
+            if (cp->optEstero) clic(cp->optEstero);
+            else tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            clic(campo);
+            batti(testo);
+            if (cp->optItalia) clic(cp->optItalia);
+        };
+        if (caso == Nome || ((caso == Si || caso == No || caso == Annulla) && !qta)) {
+            primaDelCodice(cp->sltNome, QStringLiteral("MIO NOME"));
+            if (caso != Nome) {
+                codice = codiceIgnoto;
+                nomeDopo = QStringLiteral("MIO NOME");
+            }
+        } else if (caso != Codice) {
+            primaDelCodice(qta, QStringLiteral("5"));
+        }
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        const QString nomePrima = cp->sltNome->Text();
+        // The code typed, with no Tab.
+        clic(cp->sltCodFisc);
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        batti(codice);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+
+        // The way out; each box read as the user sees it, and answered.
+        QStringList viste;
+        const int risposta = caso == Si ? vbYes : caso == No ? vbNo : vbCancel;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            // A box that comes again and again is one too many: answered so that the road stays.
+            if (viste.size() > 5) return int(vbCancel);
+            viste << b.text + QLatin1Char('|') + cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+            return b.text == domanda ? risposta : int(vbCancel);
+        });
+        switch (via) {
+        case Esc: tasto(Qt::Key_Escape); break;
+        case Chiudi: clic(bottone(w, QStringLiteral("Chiudi"))); break;
+        case Riquadro: {
+            auto *sub = qobject_cast<QMdiSubWindow *>(scheda ? scheda->parentWidget() : nullptr);
+            QVERIFY(sub);
+            sheettest::clicChiusura(sub);
+            break;
+        }
+        case Principale: mainForm::instance()->close(); break;
+        case Navigatore:
+            if (trasportatori) {
+                QTreeWidgetItem *it = w->elementoDi(salvato);
+                QVERIFY(it);
+                const QRect r = w->lv->visualItemRect(it);
+                QTest::mouseClick(w->lv->viewport(), Qt::LeftButton, {}, r.center());
+            } else {
+                QVERIFY(w->nav);
+                clic(w->nav->tbn[0]);
+            }
+            break;
+        }
+        pompa();
+        MsgService::setAnswerHook({});
+
+        const bool chiede = caso == Si || caso == No || caso == Annulla;
+        // One box at most, the question, over the module the code made: its code, its firm.
+        if (chiede) QCOMPARE(viste, QStringList{domanda + QLatin1Char('|') + codice + QLatin1Char('|') + nomeDopo});
+        else QCOMPARE(viste, QStringList());
+        // Stored: only the module "Sì" saved, under the code, with what the code brought.
+        QCOMPARE(contaCodice(db_, tabella, codice), caso == Si ? 1 : 0);
+        if (caso == Si)
+            QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT ragSoc FROM %1 WHERE codFisc = ?").arg(tabella), {Value(codice)})
+                         .toString(),
+                     nomeDopo);
+
+        if (caso == Annulla) {
+            // Everything as it stood: the window open on the new module, the code typed back in its
+            // field, not taken, what was typed before it as it was; the next key lands after it.
+            QVERIFY(w);
+            QVERIFY(db);
+            QCOMPARE(w->idModulo(), 0);
+            QVERIFY(cp->codFiscMostrato.isEmpty());
+            QCOMPARE(cp->sltCodFisc->Text(), codice);
+            QCOMPARE(cp->sltNome->Text(), nomePrima);
+            if (qta) QCOMPARE(qta->Text(), QStringLiteral("5,000"));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cp->sltCodFisc->Testo(), 10000);
+            batti(QStringLiteral("X"));
+            QCOMPARE(cp->sltCodFisc->Text(), codice + QLatin1Char('X'));
+            QVERIFY(sm.boxes().size() == 1);
+            return;
+        }
+        // The way out went.
+        switch (via) {
+        case Esc:
+        case Chiudi:
+            QVERIFY(!w);
+            QVERIFY(scheda);
+            break;
+        case Riquadro:
+            QVERIFY(!w);
+            QVERIFY(!scheda);
+            QVERIFY(db);
+            break;
+        case Principale:
+            QVERIFY(!w);
+            QVERIFY(!db);
+            break;
+        case Navigatore:
+            QVERIFY(w);
+            QCOMPARE(w->idModulo(), salvato);
+            QCOMPARE(cp->sltCodFisc->Text(), codiceSalvato);
+            break;
+        }
+    }
+};
+
+QTEST_MAIN(tst_uscitaPrimoCodice)
+#include "tst_uscitaPrimoCodice.moc"
