@@ -28,6 +28,10 @@
 #include "slxButton.h"
 #include "slxText.h"
 #include "msgservice.h"
+#include "fixture.h"
+#include "pauseSqlite.h"
+#include "../sonde/occupante.h"
+#include <memory>
 
 using namespace famiglietest;
 
@@ -59,9 +63,10 @@ const char *const nomiVie[] = {"Esc", "Chiudi", "riquadro", "principale", "navig
 
 // What the user did before the way out: the code alone; a name typed, then the code (the
 // register's firm replaces it); something the user changed, then the code, the question
-// answered Sì, No or Annulla.
-enum Caso { Codice, Nome, Si, No, Annulla };
-const char *const nomiCasi[] = {"codice", "nome", "Si", "No", "Annulla"};
+// answered Sì, No or Annulla; answered Sì while another program reads the file, its save
+// meeting the file in use, "Annulla" there.
+enum Caso { Codice, Nome, Si, No, Annulla, SiInUso };
+const char *const nomiCasi[] = {"codice", "nome", "Si", "No", "Annulla", "Si, file in uso"};
 
 slxText *quantita(moduleFrame *w)
 {
@@ -126,7 +131,7 @@ private slots:
         QTest::addColumn<int>("caso");
         for (const Famiglia &f : famiglie)
             for (int v = Esc; v <= Navigatore; ++v)
-                for (int c = Codice; c <= Annulla; ++c)
+                for (int c = Codice; c <= SiInUso; ++c)
                     QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomiVie[v]),
                                                                             QLatin1String(nomiCasi[c]))))
                         << QString::fromLatin1(f.nome) << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << v << c;
@@ -175,7 +180,8 @@ private slots:
             batti(testo);
             if (cp->optItalia) clic(cp->optItalia);
         };
-        if (caso == Nome || ((caso == Si || caso == No || caso == Annulla) && !qta)) {
+        const bool chiede = caso == Si || caso == No || caso == Annulla || caso == SiInUso;
+        if (caso == Nome || (chiede && !qta)) {
             primaDelCodice(cp->sltNome, QStringLiteral("MIO NOME"));
             if (caso != Nome) {
                 codice = codiceIgnoto;
@@ -196,13 +202,22 @@ private slots:
 
         // The way out; each box read as the user sees it, and answered.
         QStringList viste;
-        const int risposta = caso == Si ? vbYes : caso == No ? vbNo : vbCancel;
+        const int risposta = caso == Si || caso == SiInUso ? vbYes : caso == No ? vbNo : vbCancel;
         MsgService::setAnswerHook([&](const MsgRecord &b) {
             // A box that comes again and again is one too many: answered so that the road stays.
             if (viste.size() > 5) return int(vbCancel);
-            viste << b.text + QLatin1Char('|') + cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+            const QString testo = fixture::boxInUso(b, db_) ? QStringLiteral("in uso") : b.text;
+            viste << testo + QLatin1Char('|') + cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
             return b.text == domanda ? risposta : int(vbCancel);
         });
+        // Another program reading the file: the program reads it, its save's COMMIT meets it.
+        std::unique_ptr<Occupante> lettore;
+        std::unique_ptr<PauseSqlite> pause;
+        if (caso == SiInUso) {
+            pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
+            lettore = std::make_unique<Occupante>(db_, QByteArray(), Occupante::Presa::Lettura);
+            QVERIFY(lettore->preso());
+        }
         switch (via) {
         case Esc: tasto(Qt::Key_Escape); break;
         case Chiudi: clic(bottone(w, QStringLiteral("Chiudi"))); break;
@@ -227,10 +242,14 @@ private slots:
         }
         pompa();
         MsgService::setAnswerHook({});
+        lettore.reset();
+        pause.reset();
 
-        const bool chiede = caso == Si || caso == No || caso == Annulla;
-        // One box at most, the question, over the module the code made: its code, its firm.
-        if (chiede) QCOMPARE(viste, QStringList{domanda + QLatin1Char('|') + codice + QLatin1Char('|') + nomeDopo});
+        // One box at most, the question, over the module the code made: its code, its firm (and
+        // the file in use, over the same).
+        const QString comeFatto = QLatin1Char('|') + codice + QLatin1Char('|') + nomeDopo;
+        if (caso == SiInUso) QCOMPARE(viste, (QStringList{domanda + comeFatto, QStringLiteral("in uso") + comeFatto}));
+        else if (chiede) QCOMPARE(viste, QStringList{domanda + comeFatto});
         else QCOMPARE(viste, QStringList());
         // Stored: only the module "Sì" saved, under the code, with what the code brought.
         QCOMPARE(contaCodice(db_, tabella, codice), caso == Si ? 1 : 0);
@@ -239,7 +258,7 @@ private slots:
                          .toString(),
                      nomeDopo);
 
-        if (caso == Annulla) {
+        if (caso == Annulla || caso == SiInUso) {
             // Everything as it stood: the window open on the new module, the code typed back in its
             // field, not taken, what was typed before it as it was; the next key lands after it.
             QVERIFY(w);
@@ -252,7 +271,6 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cp->sltCodFisc->Testo(), 10000);
             batti(QStringLiteral("X"));
             QCOMPARE(cp->sltCodFisc->Text(), codice + QLatin1Char('X'));
-            QVERIFY(sm.boxes().size() == 1);
             return;
         }
         // The way out went.
