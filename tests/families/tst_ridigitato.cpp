@@ -4,6 +4,9 @@
 // (the name, the municipality, the street, the number, the C.A.P., the foreign country), on a
 // stored module and on a new module its code brought from the register, in every family with a
 // counterpart (the carriers: their name), docked below its sheet as the user opens it.
+// A module is compared with what it was: a value changed, then put back as it was (the name,
+// the quantity, the unit), leaves it as stored or as its code brought it, "Salva modulo" as it
+// was then and no question.
 #include <QtTest>
 #include <QLineEdit>
 #include <QPointer>
@@ -160,6 +163,105 @@ private slots:
         if (id != 0 && campo != Paese)
             QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT cap FROM %1 WHERE %2 = ?").arg(tabella, chiave), {Value(id)}).toString(),
                      capDiverso);
+    }
+
+    void rimesso_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<int>("origine");
+        const char *const nomi[] = {"nome", "quantita", "unita"};
+        for (const Famiglia &f : famiglie)
+            for (int c = 0; c < 3; ++c)
+                for (int o = Salvato; o <= DalRegistro; ++o) {
+                    // The waste sheet's carriers have no quantity; a new module's quantity, 0, is
+                    // asked for as the focus leaves it.
+                    if (c > 0 && (QByteArray(f.nome) == "TE" || o == DalRegistro)) continue;
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomi[c]),
+                                                                            o == Salvato ? QStringLiteral("salvato")
+                                                                                         : QStringLiteral("dal registro"))))
+                        << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << c << o;
+                }
+    }
+    // A value changed, taken in ("Salva modulo" on), then put back as it was.
+    void rimesso()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, pulsante);
+        QFETCH(int, campo);
+        QFETCH(int, origine);
+        QPointer<QWidget> scheda;
+        for (QWidget *f : sheettest::apriVoce(voce))
+            if (!qobject_cast<moduleFrame *>(f) && bottone(f, pulsante)) scheda = f;
+        QVERIFY(scheda);
+        pompa();
+        clic(bottone(scheda, pulsante));
+        QPointer<moduleFrame> w = modulo();
+        QVERIFY(w);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        const QString tabella = w->descrittore().tabella, chiave = w->descrittore().chiave;
+        svuotaScheda(db_, w);
+        ScriptedMessages sm;
+        int id = 0;
+        if (origine == Salvato) {
+            id = aggiungiModulo(db_, w, {{"codFisc", "00743110157"}, {"ragSoc", "ALTRA SRL"}, {"prvIstat", 58}, {"comIstat", 91},
+                                         {"via", "VIA ROMA"}, {"civico", "1"}, {"cap", capDiverso}, {"qtaMod", ::Currency::fromInt(4)},
+                                         {"umiMod", 1}});
+            QCOMPARE(w->idModulo(), id);
+        } else {
+            clic(cp->sltCodFisc);
+            batti(codiceRegistro + QLatin1Char('\t'));
+            QCOMPARE(cp->codFiscMostrato, codiceRegistro);
+        }
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        const bool salva = w->btnSalva->isEnabled();
+        slxText *qta = nullptr;
+        for (slxText *t : w->findChildren<slxText *>())
+            if (t->Field().compare(QLatin1String("qtaMod"), Qt::CaseInsensitive) == 0 && t->isVisible()) qta = t;
+        auto cambia = [&](bool indietro) {
+            switch (campo) {
+            case 0: {
+                static QString nome;
+                if (!indietro) nome = cp->sltNome->Text();
+                sovrascrivi(cp->sltNome, indietro ? nome : QStringLiteral("ALTRO NOME"));
+                break;
+            }
+            case 1: {
+                static QString testo;
+                QVERIFY(qta);
+                if (!indietro) testo = qta->Text();
+                sovrascrivi(qta, indietro ? testo : QStringLiteral("7"));
+                break;
+            }
+            case 2:
+                // The unit box reached with Tab from the quantity, the other unit by its key,
+                // Shift+Tab back to the quantity.
+                QVERIFY(qta);
+                clic(qta);
+                tasto(Qt::Key_Tab);
+                tasto(indietro ? Qt::Key_Up : Qt::Key_Down);
+                tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            }
+        };
+        cambia(false);
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        QVERIFY(w->btnSalva->isEnabled());
+        cambia(true);
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        // As it was: "Salva modulo" as it was then; a way out asks nothing, stores nothing.
+        QCOMPARE(w->btnSalva->isEnabled(), salva);
+        clic(bottone(w, QStringLiteral("Chiudi")));
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        QTRY_VERIFY(!w);
+        if (id != 0)
+            QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT ragSoc || '|' || qtaMod || '|' || umiMod FROM %1 WHERE %2 = ?")
+                                                .arg(tabella, chiave),
+                                            {Value(id)})
+                         .toString(),
+                     QStringLiteral("ALTRA SRL|40000|1"));
     }
 };
 
