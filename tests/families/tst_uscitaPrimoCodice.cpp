@@ -41,6 +41,9 @@ const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salv
 const QString codiceRegistro = QStringLiteral("04111222339");
 const QString dittaRegistro = QStringLiteral("NORD SPA");
 const QString codiceIgnoto = QStringLiteral("12345678903");
+// A firm of the register without a street, which the module requires on the Italian side.
+const QString codiceSenzaVia = QStringLiteral("05556667771");
+const QString dittaSenzaVia = QStringLiteral("SUD SRL");
 // The module stored on the sheet before the new one.
 const QString codiceSalvato = QStringLiteral("00743110157");
 
@@ -64,9 +67,10 @@ const char *const nomiVie[] = {"Esc", "Chiudi", "riquadro", "principale", "navig
 // What the user did before the way out: the code alone; a name typed, then the code (the
 // register's firm replaces it); something the user changed, then the code, the question
 // answered Sì, No or Annulla; answered Sì while another program reads the file, its save
-// meeting the file in use, "Annulla" there.
-enum Caso { Codice, Nome, Si, No, Annulla, SiInUso };
-const char *const nomiCasi[] = {"codice", "nome", "Si", "No", "Annulla", "Si, file in uso"};
+// meeting the file in use, "Annulla" there; answered Sì over a firm the module's checks refuse
+// (no street: the sides' families).
+enum Caso { Codice, Nome, Si, No, Annulla, SiInUso, SiRifiutato };
+const char *const nomiCasi[] = {"codice", "nome", "Si", "No", "Annulla", "Si, file in uso", "Si rifiutato"};
 
 slxText *quantita(moduleFrame *w)
 {
@@ -105,6 +109,8 @@ private slots:
                         QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
                                        "VALUES (?, ?, 58, 91, 'VIA NORD', '5', '00118')"),
                         {Value(codiceRegistro), Value(dittaRegistro)});
+        sheettest::exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES (?, ?, 58, 91)"),
+                        {Value(codiceSenzaVia), Value(dittaSenzaVia)});
         QVERIFY(start(cartella, db_, sa));
         mainForm *m = mainForm::instance();
         m->resize(1280, 900);
@@ -131,8 +137,9 @@ private slots:
         QTest::addColumn<int>("caso");
         for (const Famiglia &f : famiglie)
             for (int v = Esc; v <= Navigatore; ++v)
-                for (int c = Codice; c <= SiInUso; ++c)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomiVie[v]),
+                for (int c = Codice; c <= SiRifiutato; ++c)
+                    if (c != SiRifiutato || !QByteArray(f.nome).startsWith("TE"))
+                        QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomiVie[v]),
                                                                             QLatin1String(nomiCasi[c]))))
                         << QString::fromLatin1(f.nome) << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << v << c;
     }
@@ -180,7 +187,11 @@ private slots:
             batti(testo);
             if (cp->optItalia) clic(cp->optItalia);
         };
-        const bool chiede = caso == Si || caso == No || caso == Annulla || caso == SiInUso;
+        const bool chiede = caso == Si || caso == No || caso == Annulla || caso == SiInUso || caso == SiRifiutato;
+        if (caso == SiRifiutato) {
+            codice = codiceSenzaVia;
+            nomeDopo = dittaSenzaVia;
+        }
         if (caso == Nome || (chiede && !qta)) {
             primaDelCodice(cp->sltNome, QStringLiteral("MIO NOME"));
             if (caso != Nome) {
@@ -202,7 +213,7 @@ private slots:
 
         // The way out; each box read as the user sees it, and answered.
         QStringList viste;
-        const int risposta = caso == Si || caso == SiInUso ? vbYes : caso == No ? vbNo : vbCancel;
+        const int risposta = caso == Si || caso == SiInUso || caso == SiRifiutato ? vbYes : caso == No ? vbNo : vbCancel;
         MsgService::setAnswerHook([&](const MsgRecord &b) {
             // A box that comes again and again is one too many: answered so that the road stays.
             if (viste.size() > 5) return int(vbCancel);
@@ -249,6 +260,8 @@ private slots:
         // the file in use, over the same).
         const QString comeFatto = QLatin1Char('|') + codice + QLatin1Char('|') + nomeDopo;
         if (caso == SiInUso) QCOMPARE(viste, (QStringList{domanda + comeFatto, QStringLiteral("in uso") + comeFatto}));
+        else if (caso == SiRifiutato)
+            QCOMPARE(viste, (QStringList{domanda + comeFatto, QStringLiteral("Attenzione, campo indirizzo richiesto.") + comeFatto}));
         else if (chiede) QCOMPARE(viste, QStringList{domanda + comeFatto});
         else QCOMPARE(viste, QStringList());
         // Stored: only the module "Sì" saved, under the code, with what the code brought.
@@ -258,6 +271,19 @@ private slots:
                          .toString(),
                      nomeDopo);
 
+        if (caso == SiRifiutato) {
+            // The module as the box showed it, the code it made, the focus on the field refused;
+            // the next key lands there.
+            QVERIFY(w);
+            QCOMPARE(w->idModulo(), 0);
+            QCOMPARE(cp->codFiscMostrato, codice);
+            QCOMPARE(cp->sltNome->Text(), dittaSenzaVia);
+            if (qta) QCOMPARE(qta->Text(), QStringLiteral("5,000"));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cp->sltVia->Testo(), 10000);
+            batti(QStringLiteral("V"));
+            QCOMPARE(cp->sltVia->Text(), QStringLiteral("V"));
+            return;
+        }
         if (caso == Annulla || caso == SiInUso) {
             // Everything as it stood: the window open on the new module, the code typed back in its
             // field, not taken, what was typed before it as it was; the next key lands after it.
