@@ -27,22 +27,27 @@ namespace {
 const QString codiceRegistro = QStringLiteral("04111222339");
 const QString capDiverso = QStringLiteral("00199");
 
-struct Famiglia {
-    const char *nome, *voce, *bottone;
-};
-const Famiglia famiglie[] = {
-    {"RT", "smRIF", "Moduli RT"},           {"DR", "smRIF", "Moduli DR"},           {"TE", "smRIF", "Moduli TE"},
-    {"UO", "smINT", "Moduli UO"},           {"UD", "smINT", "Moduli UD"},           {"RT-VEIC", "smAUT", "Moduli RT-VEIC"},
-    {"DR-VEIC", "smAUT", "Moduli DR-VEIC"}, {"TE-VEIC", "smAUT", "Moduli TE-VEIC"}, {"RT-RAEE", "smTRA", "Moduli RT-RAEE"},
-    {"DR-RAEE", "smTRA", "Moduli DR-RAEE"}, {"TE-RAEE", "smTRA", "Moduli TE-RAEE"}, {"RT-IMB", "sms10", "Moduli RT-IMB"},
-    {"DR-IMB", "sms10", "Moduli DR-IMB"},   {"TE-IMB", "sms10", "Moduli TE-IMB"},
-};
-bool trasportatore(const char *nome) { return QByteArray(nome).startsWith("TE"); }
-
 enum Campo { Nome, Comune, Via, Civico, Cap, Paese };
 const char *const nomiCampi[] = {"nome", "comune", "indirizzo", "civico", "CAP", "paese"};
 // The module: stored (in Italy; abroad for the country), or new, started by the register's code.
 enum Origine { Salvato, DalRegistro };
+
+// The rows of every module with a counterpart, field (named `nomi`) and origin that `vale` takes.
+void righe(const QStringList &nomi, const std::function<bool(const ModuloControparte &, int campo, int origine)> &vale)
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<int>("campo");
+    QTest::addColumn<int>("origine");
+    for (const ModuloControparte &f : moduliControparte)
+        for (int c = 0; c < nomi.size(); ++c)
+            for (int o = Salvato; o <= DalRegistro; ++o)
+                if (vale(f, c, o))
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), nomi.at(c),
+                                                                            o == Salvato ? QStringLiteral("salvato")
+                                                                                         : QStringLiteral("dal registro"))))
+                        << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << c << o;
+}
 } // namespace
 
 class tst_ridigitato : public ProvaDalMenu {
@@ -58,64 +63,56 @@ public:
     {
     }
 
-private slots:
-    void ridigitato_data()
-    {
-        QTest::addColumn<QString>("voce");
-        QTest::addColumn<QString>("pulsante");
-        QTest::addColumn<int>("campo");
-        QTest::addColumn<int>("origine");
-        for (const Famiglia &f : famiglie)
-            for (int c = Nome; c <= Paese; ++c)
-                for (int o = Salvato; o <= DalRegistro; ++o) {
-                    if (trasportatore(f.nome) && c != Nome) continue;
-                    if (c == Paese && o == DalRegistro) continue;
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomiCampi[c]),
-                                                                            o == Salvato ? QStringLiteral("salvato")
-                                                                                         : QStringLiteral("dal registro"))))
-                        << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << c << o;
-                }
-    }
-    void ridigitato()
+    // The module of the running row's columns "voce" and "pulsante" opened from its sheet, the
+    // sheet's modules deleted, then: a module stored with `campi` and shown (its key), or a new
+    // one started by the register's code (0).
+    int prepara(QPointer<moduleFrame> &w, counterpart *&cp, const QList<QPair<QString, Value>> &campi)
     {
         QFETCH(QString, voce);
         QFETCH(QString, pulsante);
-        QFETCH(int, campo);
         QFETCH(int, origine);
-        QPointer<QWidget> scheda;
-        for (QWidget *f : sheettest::apriVoce(voce))
-            if (!qobject_cast<moduleFrame *>(f) && bottone(f, pulsante)) scheda = f;
-        QVERIFY(scheda);
-        pompa();
-        clic(bottone(scheda, pulsante));
-        QPointer<moduleFrame> w = modulo();
-        QVERIFY(w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp);
-        const QString tabella = w->descrittore().tabella, chiave = w->descrittore().chiave;
+        w = apriDallaScheda(voce, pulsante);
+        cp = w ? w->findChild<counterpart *>() : nullptr;
+        if (!cp) return -1;
         svuotaScheda(db_, w);
-        ScriptedMessages sm;
-        int id = 0;
         if (origine == Salvato) {
-            if (campo == Paese) {
-                const Value francia = sheettest::scalar(db_, QStringLiteral("SELECT nazID FROM Nazioni WHERE nazDesc = 'FRANCIA'"));
-                QVERIFY(!francia.isNull());
-                id = aggiungiModulo(db_, w, {{"codFisc", QString()}, {"ragSoc", "ESTERA SA"}, {"prvIstat", 0}, {"comIstat", 0}, {"nazID", francia}});
-            } else {
-                id = aggiungiModulo(db_, w, {{"codFisc", "00743110157"}, {"ragSoc", "ALTRA SRL"}, {"prvIstat", 58}, {"comIstat", 91},
-                                             {"via", "VIA ROMA"}, {"civico", "1"}, {"cap", capDiverso}});
-            }
-            QCOMPARE(w->idModulo(), id);
-        } else {
-            clic(cp->sltCodFisc);
-            batti(codiceRegistro + QLatin1Char('\t'));
-            QCOMPARE(cp->codFiscMostrato, codiceRegistro);
-            QCOMPARE(cp->sltNome->Text(), QStringLiteral("NORD SPA"));
+            const int id = aggiungiModulo(db_, w, campi);
+            return w->idModulo() == id ? id : -1;
         }
+        clic(cp->sltCodFisc);
+        batti(codiceRegistro + QLatin1Char('\t'));
+        return cp->codFiscMostrato == codiceRegistro && cp->sltNome->Text() == QLatin1String("NORD SPA") ? 0 : -1;
+    }
+    const QList<QPair<QString, Value>> inItalia{{"codFisc", "00743110157"}, {"ragSoc", "ALTRA SRL"}, {"prvIstat", 58}, {"comIstat", 91},
+                                                {"via", "VIA ROMA"}, {"civico", "1"}, {"cap", capDiverso},
+                                                {"qtaMod", ::Currency::fromInt(4)}, {"umiMod", 1}};
+
+private slots:
+    void ridigitato_data()
+    {
+        QStringList nomi;
+        for (const char *n : nomiCampi) nomi << QString::fromLatin1(n);
+        righe(nomi, [](const ModuloControparte &f, int c, int o) { return (!f.trasportatori() || c == Nome) && (c != Paese || o == Salvato); });
+    }
+    void ridigitato()
+    {
+        QFETCH(int, campo);
+        QPointer<moduleFrame> w;
+        counterpart *cp = nullptr;
+        ScriptedMessages sm;
+        QList<QPair<QString, Value>> campi = inItalia;
+        if (campo == Paese) {
+            const Value francia = sheettest::scalar(db_, QStringLiteral("SELECT nazID FROM Nazioni WHERE nazDesc = 'FRANCIA'"));
+            QVERIFY(!francia.isNull());
+            campi = {{"codFisc", QString()}, {"ragSoc", "ESTERA SA"}, {"prvIstat", 0}, {"comIstat", 0}, {"nazID", francia}};
+        }
+        const int id = prepara(w, cp, campi);
+        QVERIFY(id >= 0);
+        const QString tabella = w->descrittore().tabella, chiave = w->descrittore().chiave;
         QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
         // Off, but on a carrier its code made, which its save's key saves as it stands.
         const bool salva = w->btnSalva->isEnabled();
-        QCOMPARE(salva, origine == DalRegistro && !cp->cmbCom);
+        QCOMPARE(salva, id == 0 && !cp->cmbCom);
         const QString cap = cp->sltCap && cp->sltCap->isVisible() ? cp->sltCap->Text() : QString();
         auto stato = [&] {
             QStringList t{cp->sltNome->Text()};
@@ -167,54 +164,21 @@ private slots:
 
     void rimesso_data()
     {
-        QTest::addColumn<QString>("voce");
-        QTest::addColumn<QString>("pulsante");
-        QTest::addColumn<int>("campo");
-        QTest::addColumn<int>("origine");
-        const char *const nomi[] = {"nome", "quantita", "unita"};
-        for (const Famiglia &f : famiglie)
-            for (int c = 0; c < 3; ++c)
-                for (int o = Salvato; o <= DalRegistro; ++o) {
-                    // The waste sheet's carriers have no quantity; a new module's quantity, 0, is
-                    // asked for as the focus leaves it.
-                    if (c > 0 && (QByteArray(f.nome) == "TE" || o == DalRegistro)) continue;
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomi[c]),
-                                                                            o == Salvato ? QStringLiteral("salvato")
-                                                                                         : QStringLiteral("dal registro"))))
-                        << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << c << o;
-                }
+        // The waste sheet's carriers have no quantity; a new module's quantity, 0, is asked for
+        // as the focus leaves it.
+        righe({QStringLiteral("nome"), QStringLiteral("quantita"), QStringLiteral("unita")},
+              [](const ModuloControparte &f, int c, int o) { return c == 0 || (QByteArray(f.nome) != "TE" && o == Salvato); });
     }
     // A value changed, taken in ("Salva modulo" on), then put back as it was.
     void rimesso()
     {
-        QFETCH(QString, voce);
-        QFETCH(QString, pulsante);
         QFETCH(int, campo);
-        QFETCH(int, origine);
-        QPointer<QWidget> scheda;
-        for (QWidget *f : sheettest::apriVoce(voce))
-            if (!qobject_cast<moduleFrame *>(f) && bottone(f, pulsante)) scheda = f;
-        QVERIFY(scheda);
-        pompa();
-        clic(bottone(scheda, pulsante));
-        QPointer<moduleFrame> w = modulo();
-        QVERIFY(w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp);
-        const QString tabella = w->descrittore().tabella, chiave = w->descrittore().chiave;
-        svuotaScheda(db_, w);
+        QPointer<moduleFrame> w;
+        counterpart *cp = nullptr;
         ScriptedMessages sm;
-        int id = 0;
-        if (origine == Salvato) {
-            id = aggiungiModulo(db_, w, {{"codFisc", "00743110157"}, {"ragSoc", "ALTRA SRL"}, {"prvIstat", 58}, {"comIstat", 91},
-                                         {"via", "VIA ROMA"}, {"civico", "1"}, {"cap", capDiverso}, {"qtaMod", ::Currency::fromInt(4)},
-                                         {"umiMod", 1}});
-            QCOMPARE(w->idModulo(), id);
-        } else {
-            clic(cp->sltCodFisc);
-            batti(codiceRegistro + QLatin1Char('\t'));
-            QCOMPARE(cp->codFiscMostrato, codiceRegistro);
-        }
+        const int id = prepara(w, cp, inItalia);
+        QVERIFY(id >= 0);
+        const QString tabella = w->descrittore().tabella, chiave = w->descrittore().chiave;
         QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
         const bool salva = w->btnSalva->isEnabled();
         slxText *qta = nullptr;

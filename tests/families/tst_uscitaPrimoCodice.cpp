@@ -47,17 +47,6 @@ const QString dittaSenzaVia = QStringLiteral("SUD SRL");
 // The module stored on the sheet before the new one.
 const QString codiceSalvato = QStringLiteral("00743110157");
 
-struct Famiglia {
-    const char *nome, *voce, *bottone;
-};
-const Famiglia famiglie[] = {
-    {"RT", "smRIF", "Moduli RT"},           {"DR", "smRIF", "Moduli DR"},           {"TE", "smRIF", "Moduli TE"},
-    {"UO", "smINT", "Moduli UO"},           {"UD", "smINT", "Moduli UD"},           {"RT-VEIC", "smAUT", "Moduli RT-VEIC"},
-    {"DR-VEIC", "smAUT", "Moduli DR-VEIC"}, {"TE-VEIC", "smAUT", "Moduli TE-VEIC"}, {"RT-RAEE", "smTRA", "Moduli RT-RAEE"},
-    {"DR-RAEE", "smTRA", "Moduli DR-RAEE"}, {"TE-RAEE", "smTRA", "Moduli TE-RAEE"}, {"RT-IMB", "sms10", "Moduli RT-IMB"},
-    {"DR-IMB", "sms10", "Moduli DR-IMB"},   {"TE-IMB", "sms10", "Moduli TE-IMB"},
-};
-
 // The way out: Esc in the code field, "Chiudi", the close box of the sheet's frame, the main
 // window's close, the navigator's first module (for the carriers: the stored carrier clicked in
 // the list).
@@ -135,10 +124,10 @@ private slots:
         QTest::addColumn<QString>("pulsante");
         QTest::addColumn<int>("via");
         QTest::addColumn<int>("caso");
-        for (const Famiglia &f : famiglie)
+        for (const ModuloControparte &f : moduliControparte)
             for (int v = Esc; v <= Navigatore; ++v)
                 for (int c = Codice; c <= SiRifiutato; ++c)
-                    if (c != SiRifiutato || !QByteArray(f.nome).startsWith("TE"))
+                    if (c != SiRifiutato || !f.trasportatori())
                         QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f.nome), QLatin1String(nomiVie[v]),
                                                                             QLatin1String(nomiCasi[c]))))
                         << QString::fromLatin1(f.nome) << QString::fromLatin1(f.voce) << QString::fromLatin1(f.bottone) << v << c;
@@ -150,14 +139,10 @@ private slots:
         QFETCH(int, via);
         QFETCH(int, caso);
         // The sheet from its menu entry, the module with its button.
-        QPointer<QWidget> scheda;
-        for (QWidget *f : sheettest::apriVoce(voce))
-            if (!qobject_cast<moduleFrame *>(f) && bottone(f, pulsante)) scheda = f;
-        QVERIFY(scheda);
-        pompa();
-        clic(bottone(scheda, pulsante));
-        QPointer<moduleFrame> w = modulo();
-        QVERIFY(w);
+        QWidget *s = nullptr;
+        QPointer<moduleFrame> w = apriDallaScheda(voce, pulsante, &s);
+        QPointer<QWidget> scheda = s;
+        QVERIFY(w && scheda);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
         // The window may be gone when the way out is over.
