@@ -46,7 +46,7 @@ set(QUB_DURATE_PREVISTE
   families.tst_latoControparte 4  families.tst_opzioneCliccata 4  families.tst_origine 6
   families.tst_pannelli 8  families.tst_primaRiga 2  families.tst_risalita 1  families.tst_salvascheda 1
   families.tst_tabCliccato 5  families.tst_tabGriglie 2  families.tst_tabellaTolta 15
-  families.tst_tipoTrattamento 3
+  families.tst_tipoTrattamento 3  families.tst_ridigitato 8  families.tst_uscitaPrimoCodice 65
   formclose.tst_digitato 19  formclose.tst_digitatoCasi 38  formclose.tst_domandeNominate 7
   formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6  formclose.tst_navigatoreNuovo 2
   formclose.tst_unaChiusura 2  formclose.tst_uscitaConCodice 6

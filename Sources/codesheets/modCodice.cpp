@@ -248,12 +248,9 @@ RT_CODICE::RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
         connect(cp->optPrivati, &QRadioButton::clicked, this, [this] {
             if (cp->latoCambiato()) sceltaPrivati();
         });
-    if (!d.soggetti) {
-        // "Privati" shows the private module of the code (or starts it): the module shown
-        // is asked about first.
-        cp->lasciaModulo = [](counterpart::Lato l) { return l == counterpart::Lato::Privati; };
-        return;
-    }
+    // "Privati" shows the private module of the code (or starts it): the block asks about the
+    // module shown first, as a way out.
+    if (!d.soggetti) return;
     // The subjects stand in their own strip; the private side is chosen there.
     sllSoggetto = new slxLabel(QStringLiteral("Soggetto che ha conferito il rifiuto:"), pagina);
     sllSoggetto->setObjectName(QStringLiteral("sll2"));
@@ -294,19 +291,15 @@ void RT_CODICE::sceltaSoggetto(int indice)
     }
     const QPointer<QWidget> fuoco = QApplication::focusWidget();
     if (indice == 1) {
-        // The private module of the code: the file, then the changes are asked for first
-        // where there are any of the user's; while asked, the strip shows the subject asked
-        // about. Cancel keeps the subject (a save refused: the focus on the field refused).
+        // The private module of the code: the block's choice of "Privati", a way out (the file,
+        // then the question where the user changed something); while it asks, the strip shows
+        // the subject before, and Cancel keeps it.
         mostraSoggetto(prima);
-        if (controparte::decidi(cp->stato(true), controparte::Evento::Privati).esce && !cp->primaDiPrivati()) {
-            if (fuoco == optSoggetto[1] && !cp->privatiFuocoPosato()) cp->fuocoDopoAnnullo(optSoggetto[prima]);
-            return;
+        {
+            const QSignalBlocker b(cp->optPrivati);
+            if (!cp->scegliLato(counterpart::Lato::Privati, true, optSoggetto[prima])) return;
         }
         mostraSoggetto(1);
-        if (cp->optPrivati) {
-            const QSignalBlocker b(cp->optPrivati);
-            cp->scegliLato(counterpart::Lato::Privati, true);
-        }
         sceltaPrivati();
         counterpart::fuocoAllOpzione(fuoco);
         return;

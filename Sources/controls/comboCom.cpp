@@ -204,6 +204,7 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
     typed_ = false;
     digitato_ = false;
     modified_ = false;
+    tenuto_ = Value();
     return result;
 }
 
@@ -296,7 +297,12 @@ bool comboCom::Match(bool &modificato)
 {
     const bool ok = commit(modificato);
     refused_ = !ok;
-    if (ok) typed_ = false;
+    if (ok) {
+        typed_ = false;
+        // The place it held, typed again or chosen again, is no change.
+        if (Value() == tenuto_) modificato = false;
+        tenuto_ = Value();
+    }
     return ok;
 }
 

@@ -60,7 +60,9 @@ public:
     bool Locked() const { return locked_; }
     void setLocked(bool on);
 
-    // Commits the typed text; false keeps the focus in the field.
+    // Commits the typed text; false keeps the focus in the field. `modificato` tells whether the
+    // place changed: a name retyped, or chosen again in the list, as the place the field holds
+    // is no change (its province and C.A.P. stay as the window has them).
     bool Match(bool &modificato);
     // What is typed in the box and not yet taken in is taken in now through the window's
     // own check of the box, as leaving it would (the window derives from the place found
@@ -115,6 +117,8 @@ private:
     int sel_ = -1;
     std::vector<std::array<QString, 4>> details_;  // cap, CCIAA, province name, abbreviation
     QString lastSearch_;
+    // The place the field held as the entry began: loaded (letValue) or last taken in (Match).
+    int tenuto_ = 0;
     bool modified_ = false;
     bool typed_ = false;      // typed or picked since the value was loaded or taken in
     bool digitato_ = false;   // typed or picked since the window last wrote the value

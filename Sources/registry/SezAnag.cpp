@@ -626,24 +626,32 @@ slxForm::Prima SezAnag::primaDellUscita()
     // declarations shown: another code is a move, which a way out drops): the declaration's
     // own code shown again before the way out asks, its question standing over its own code
     // beside its own firm; "Annulla" gives the code typed back as the user left it.
-    restituito_.reset();
-    slxText *t = slt[0];
-    if (codFisc_.isEmpty() || !t->entryPending() || t->Text().trimmed().toUpper() == codFisc_) return slxForm::Prima::Chiedi;
-    restituito_ = slxForm::comeLasciato(t);
-    caricamento_ = true;
-    t->setValue(Value(codFisc_));
-    caricamento_ = false;
+    restituito_.dimentica();
+    restituisciCodice(restituito_);
     return slxForm::Prima::Chiedi;
+}
+
+bool SezAnag::restituisciCodice(codiceRestituito &r)
+{
+    slxText *t = slt[0];
+    if (codFisc_.isEmpty() || !t->entryPending() || t->Text().trimmed().toUpper() == codFisc_) return false;
+    r.restituisci(t, [this] { mostraCodiceProprio(); });
+    return true;
+}
+
+void SezAnag::mostraCodiceProprio()
+{
+    caricamento_ = true;
+    slt[0]->setValue(testoONull(codFisc_));
+    caricamento_ = false;
 }
 
 void SezAnag::restaDopoUscita(bool annullato)
 {
-    if (!restituito_) return;
-    const slxForm::Lasciato l = *std::exchange(restituito_, std::nullopt);
     // "Sì" refused by a field's check: the declaration as the box showed it, the focus on the
     // field refused. "Annulla", or the file in use at the save: the code typed back.
-    if (!annullato && rw_->form()->siRifiutato()) return;
-    slxForm::rimettiComeLasciato(slt[0], l);
+    if (!annullato && rw_->form()->siRifiutato()) restituito_.dimentica();
+    else restituito_.rimetti();
 }
 
 void SezAnag::segnaModifica()
@@ -725,13 +733,12 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
         // refused), then saves. While the file and the question are asked, the field shows
         // the declaration's own code beside its own firm, the one "Sì" stores it under.
         const QString codice = nullToStr(t->value()).trimmed().toUpper();
-        caricamento_ = true;
-        t->setValue(testoONull(codFisc_));
-        caricamento_ = false;
+        codiceRestituito digitato;
+        digitato.restituisci(t, lasciato, [this] { mostraCodiceProprio(); });
         // The code typed back as the user left it, its caret where it was, not taken: the
         // next exit asks again.
-        auto rimetti = [this, t, &lasciato] {
-            slxForm::rimettiComeLasciato(t, lasciato);
+        auto rimetti = [this, t, &digitato] {
+            digitato.rimetti();
             rw_->form()->fuocoAltrove();
             recordWindow::fuocoSenzaControllo(t);
         };
@@ -1009,16 +1016,9 @@ void SezAnag::listaDitte()
     // A code typed over the declaration's own and not taken is not the declaration's: while
     // the file and the list are asked for, the field shows the declaration's own code; the
     // code typed comes back as the user left it when no firm is chosen or the road stops.
-    std::optional<slxForm::Lasciato> digitato;
-    if (!codFisc_.isEmpty() && slt[0]->entryPending() && slt[0]->Text().trimmed().toUpper() != codFisc_) {
-        digitato = slxForm::comeLasciato(slt[0]);
-        caricamento_ = true;
-        slt[0]->setValue(testoONull(codFisc_));
-        caricamento_ = false;
-    }
-    auto rimetti = [this, &digitato] {
-        if (digitato) slxForm::rimettiComeLasciato(slt[0], *digitato);
-    };
+    codiceRestituito digitato;
+    restituisciCodice(digitato);
+    auto rimetti = [&digitato] { digitato.rimetti(); };
     const Strada strada;
     if (!strada || !modal || !modal->showDitte(testoONull(codFisc_))) {
         rimetti();

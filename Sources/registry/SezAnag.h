@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 #include "slxForm.h"
+#include "codiceRestituito.h"
 #include "value.h"
 #include "riepilogo.h"
 
@@ -142,7 +143,12 @@ private:
     bool nuovaDic_ = false;    // the entry is a new declaration (not a new local unit)
     bool letta_ = false;       // the declarations were read at the opening
     // The code typed that a way out gave back, for its "Annulla".
-    std::optional<slxForm::Lasciato> restituito_;
+    codiceRestituito restituito_;
+    // The declaration's own code written in its field (a code typed over it given back).
+    void mostraCodiceProprio();
+    // A code typed over the declaration's own and not taken given back through `r`, the
+    // declaration's own shown; false when none is typed.
+    bool restituisciCodice(codiceRestituito &r);
 
     corpoScorrevole *corpo_ = nullptr;   // around the bands 1 to 4
     QSize naturale_;

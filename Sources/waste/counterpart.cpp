@@ -435,22 +435,23 @@ bool counterpart::lasciaOpzioni()
     slxForm *form = frame_->form();
     if (!campo || !form) return true;
     // Back into the field left: it is checked when it is left again.
-    QWidget *verso = QApplication::focusWidget();
-    if (verso && (campo == verso || campo->isAncestorOf(verso))) return true;
+    const QPointer<QWidget> verso = QApplication::focusWidget();
+    if (verso && (campo == verso.data() || campo->isAncestorOf(verso))) return true;
     if (!form->entrateInSospeso().contains(campo)) {
         // The code field left for them shows the module's own code again: as its check
         // would, the mark made for a code typed there and left unchecked goes.
         if (campo == sltCodFisc) ritiraSegnoDelCodice();
         return true;
     }
-    fuocoPosato_ = false;
+    stradaDelCodice_ = Preso::Si;
     if (form->esegui(campo)) return true;
     // Refused or stopped: the command or the control the focus went for waits (a save's key
-    // stores nothing, asks nothing more), the focus placed here.
+    // stores nothing, asks nothing more), the focus placed here. The code's road, stopped at
+    // its boxes, put it where the table says (the code typed back as the user left it, the
+    // field a save refused).
     form->fuocoAltrove();
-    // The code's road put it where the table says (the code typed back as the user left it,
-    // the field a save refused).
-    if (std::exchange(fuocoPosato_, false) || !campo || !campo->isVisible() || !campo->isEnabled()) return false;
+    if (std::exchange(stradaDelCodice_, Preso::Si) != Preso::Si || !campo || !campo->isVisible() || !campo->isEnabled())
+        return false;
     // Back into the field with what was typed, as a refusal on leaving it keeps it.
     if (auto *b = dynamic_cast<slxBindable *>(campo.data())) b->cancelFocusLoss();
     recordWindow::fuocoSenzaControllo(campo);
@@ -470,7 +471,7 @@ void counterpart::fuocoDopoAnnullo(QAbstractButton *tenuta)
     // option unchecked, no longer counts as a change "Salva modulo" was lit for (as it stood).
     if (auto *b = dynamic_cast<slxBindable *>(slxForm::bindableOwner(dove, frame_))) b->riprendiComeLasciato();
     recordWindow::fuocoSenzaControllo(dove);
-    if (!modificatoAlPremere_ && eDi(sltCodFisc, dove)) ritiraSegnoDelCodice();
+    if (eDi(sltCodFisc, dove)) ritiraSegnoDelCodice(modificatoAlPremere_);
 }
 
 const ModuleDescriptor &counterpart::descrittore() const { return frame_->descrittore(); }
@@ -686,13 +687,8 @@ void counterpart::mostra(const Recordset &rs)
     const ModuleDescriptor &d = descrittore();
     caricamento_ = true;
     sltCodFisc->setValue(rs.field(QStringLiteral("codFisc")));
-    codFiscMostrato = sltCodFisc->Text();
-    codiceSalvato_ = codFiscMostrato;
-    codiceTenuto_ = false;
-    cambiAlCodice_ = -1;
     // Another module shown: what a way out of the one before kept to give back goes with it.
-    restituito_.reset();
-    primoPreso_.reset();
+    statoCodice(sltCodFisc->Text(), sltCodFisc->Text());
     if (d.controparte.soloCodiceENome) {
         sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
         dittaTrovata = true;
@@ -750,12 +746,7 @@ void counterpart::nuovo()
 {
     caricamento_ = true;
     sltCodFisc->setValue(Value());
-    codFiscMostrato.clear();
-    codiceSalvato_.clear();
-    codiceTenuto_ = false;
-    cambiAlCodice_ = -1;
-    restituito_.reset();
-    primoPreso_.reset();
+    statoCodice(QString(), QString());
     dittaTrovata = false;
     sltNome->setValue(Value());
     if (!descrittore().controparte.soloCodiceENome) {
@@ -774,10 +765,10 @@ void counterpart::nuovo()
 
 // ------------------------------------------------------------------ sides
 
-void counterpart::scegliLato(Lato l, bool daUtente)
+bool counterpart::scegliLato(Lato l, bool daUtente, QAbstractButton *tenuta)
 {
     const ModuleDescriptor &d = descrittore();
-    if (d.controparte.soloCodiceENome) return;
+    if (d.controparte.soloCodiceENome) return true;
     const bool utente = daUtente && !caricamento_ && !frame_->caricamento();
     latoCambiato_ = false;
     // The option the user chose with the focus on it (a click gives it the focus): it keeps
@@ -787,26 +778,30 @@ void counterpart::scegliLato(Lato l, bool daUtente)
     // The side already chosen, chosen again (Space on it, a click on it): nothing changes.
     if (utente && l == lato_) {
         if (QRadioButton *r = opzioneDi(l); r && !r->isChecked()) r->setChecked(true);
-        return;
+        return true;
     }
-    // "Italia" and "Estero" only say where the counterpart stands: what was typed stays,
-    // nothing is asked. Private persons clear the counterpart (a module of the municipality,
-    // RIF RT) or show the code's private module: the table says so, and such a choice is a way
-    // out of the module, asked about as a way out is.
-    const bool lascia = l == Lato::Privati && (d.controparte.latoFissoDopoSalvataggio || (lasciaModulo && lasciaModulo(l)));
-    if (utente && l == Lato::Privati && controparte::decidi(stato(lascia), controparte::Evento::Privati).esce) {
-        // While the file and the question are asked, the option shows the side asked about.
-        QRadioButton *prima = opzioneDi(lato_);
+    // The table, once, for the module as the user found it: "Italia" and "Estero" only say
+    // where the counterpart stands (what was typed stays, nothing is asked); "Privati" clears
+    // the counterpart (a module of the municipality, RIF RT) or shows the code's private
+    // module: a way out of the module, asked about as a way out is.
+    const controparte::Evento evento = l == Lato::Italia   ? controparte::Evento::Italia
+                                       : l == Lato::Estero ? controparte::Evento::Estero
+                                                           : controparte::Evento::Privati;
+    const controparte::Decisione decisione = utente ? controparte::decidi(stato(), evento) : controparte::Decisione();
+    if (decisione.esce) {
+        // While the file and the question are asked, the choice before shows: the option of the
+        // side, or the family's own (`tenuta`, a subject).
+        QAbstractButton *prima = tenuta ? tenuta : opzioneDi(lato_);
         if (prima && !prima->isChecked()) {
             const QSignalBlocker b(prima);
             prima->setChecked(true);
         }
-        // Cancel, or a save refused, keeps the option of the side as it was.
-        if (!primaDiPrivati()) {
+        // Cancel, or a save refused, keeps the choice as it was.
+        if (const Resta resta = primaDellaScelta(); resta != Resta::No) {
             // Cancelled: not on the option not chosen, where Space would choose it again; a
             // save refused: the focus on the field refused.
-            if (fuoco && !privatiFuocoPosato_) fuocoDopoAnnullo(prima);
-            return;
+            if (fuoco && resta == Resta::Annullata) fuocoDopoAnnullo(prima);
+            return false;
         }
         // Saved: the side chosen starts the next module (a saved one keeps its side).
         if (d.controparte.latoFissoDopoSalvataggio && frame_->idModulo() != 0) frame_->iniziaNuovo(false);
@@ -822,8 +817,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
         if (l == Lato::Privati && d.controparte.latoFissoDopoSalvataggio) {
             // Private persons of a municipality: the module is cleared as a whole.
             caricamento_ = true;
-            codFiscMostrato.clear();
-            codiceTenuto_ = false;
+            statoCodice(QString(), QString());
             sltCodFisc->setValue(Value());
             sltNome->setValue(Value(controparte::testoPrivati));
             svuotaItalia();
@@ -833,12 +827,8 @@ void counterpart::scegliLato(Lato l, bool daUtente)
             // Nothing typed is left: there is nothing to ask about.
             frame_->azzeraModifica();
             caricamento_ = false;
+            fissaBase();
         } else {
-            // The table: a stored module is changed; "Italia" takes a new module's code away.
-            const controparte::Evento evento = l == Lato::Italia   ? controparte::Evento::Italia
-                                               : l == Lato::Estero ? controparte::Evento::Estero
-                                                                   : controparte::Evento::Privati;
-            const controparte::Decisione decisione = controparte::decidi(stato(lascia), evento);
             if (prima == Lato::Privati && sltNome->Text() == controparte::testoPrivati) {
                 // The name the private side shows is nobody's.
                 caricamento_ = true;
@@ -859,7 +849,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
                 else if (frame_->idModulo() == 0) {
                     // Private persons of a code: the code is none of theirs.
                     sltCodFisc->setValue(Value());
-                    codFiscMostrato.clear();
+                    statoCodice(QString(), QString());
                 }
             }
             if (decisione.segnaCambiato) frame_->segnaModifica();
@@ -867,29 +857,26 @@ void counterpart::scegliLato(Lato l, bool daUtente)
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
     fuocoAllOpzione(fuoco);
+    return true;
 }
 
-bool counterpart::primaDiPrivati()
+counterpart::Resta counterpart::primaDellaScelta()
 {
-    privatiFuocoPosato_ = false;
-    primaPosaFuoco_ = false;
     // A way out that reads the file: the form's first step before it (a code typed over the
     // module's own given back, a module's first code taken in), so that "File in uso" stands
-    // over the module's own code as the question does.
-    if (!frame_->primaDellaStrada()) {
-        privatiFuocoPosato_ = std::exchange(primaPosaFuoco_, false);
-        return false;
-    }
+    // over the module's own code as the question does. Stopped there, the code's road has put
+    // the focus where its outcome says.
+    if (!frame_->primaDellaStrada()) return Resta::Posata;
     // The file before anything: "Annulla" at the file in use leaves the module as it stood.
     const Strada strada;
     if (!strada) {
         frame_->restaDopoStrada();
-        return false;
+        return Resta::Annullata;
     }
-    // The way out's question (only where the user changed something).
-    if (frame_->askSave()) return true;
-    privatiFuocoPosato_ = frame_->form()->siRifiutato() || std::exchange(primaPosaFuoco_, false);
-    return false;
+    // The way out's question (only where the user changed something); its "Sì" refused by a
+    // field's check has given the focus to that field.
+    if (frame_->askSave()) return Resta::No;
+    return frame_->form()->siRifiutato() ? Resta::Posata : Resta::Annullata;
 }
 
 void counterpart::svuotaCodice()
@@ -898,10 +885,8 @@ void counterpart::svuotaCodice()
     // side went, is typed and looked up again, and brings its firm whole; what the window
     // filled of a firm goes with the code. A code being typed stays, to be judged here.
     caricamento_ = true;
-    codFiscMostrato.clear();
-    codiceTenuto_ = false;
+    statoCodice(QString(), QString());
     dittaTrovata = false;
-    cambiAlCodice_ = -1;
     const bool inCorso = sltCodFisc->entryPending();
     const QString testo = sltCodFisc->Text();
     sltCodFisc->setValue(Value());
@@ -1159,15 +1144,14 @@ bool counterpart::validaCodiceFiscale()
     const ModuleDescriptor &d = descrittore();
     // What the user leaves: what comes back when the code's road does not go.
     const Lasciato comeLasciato = slxForm::comeLasciato(sltCodFisc);
-    const controparte::Stato prima = stato();
     bool modificato = false;
     if (!sltCodFisc->Match(modificato)) {
         sltCodFisc->SelectAll();
         return false;
     }
     if (!modificato) {
-        // The module's own code left as it was: nothing moves (the table).
-        if (controparte::decidi(prima, controparte::Evento::Codice).ritiraSegno) ritiraSegnoDelCodice();
+        // The code left as it was: nothing moves; the field has taken it in.
+        ritiraSegnoDelCodice();
         return true;
     }
     const QString codice = nullToStr(sltCodFisc->value());
@@ -1189,19 +1173,22 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    return prendiCodice(codice, Provenienza::Digitato, comeLasciato) == Preso::Si;
+    stradaDelCodice_ = prendiCodice(codice, Provenienza::Digitato, comeLasciato);
+    return stradaDelCodice_ == Preso::Si;
 }
 
-void counterpart::ritiraSegnoDelCodice()
+void counterpart::ritiraSegnoDelCodice(bool segnatoPrima)
 {
     // The button was on for the code typed alone (the focus left it for a control that does
-    // not check): the module as it stands holds no change.
+    // not check), and the code field has taken it in or shows the module's own code again:
+    // the module as it stands holds no change. A road given up puts the mark back as it stood
+    // (`segnatoPrima`: on before the road, it stays).
+    if (segnatoPrima) return;
     if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
 }
 
 void counterpart::esito(const controparte::Decisione &decisione, const Lasciato &l)
 {
-    fuocoPosato_ = decisione.fuoco != controparte::Fuoco::Invariato;
     switch (decisione.digitato) {
     case controparte::Digitato::Rimesso:
         // The module's own code (none on a module that no code started) held, the code typed
@@ -1250,9 +1237,10 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
         if (scelta) mostraDittaScelta();
         return Preso::Si;
     }
-    // Any other code never changes the code of the module shown: the table says whether the
-    // module's question comes first and what the code brings, and what becomes of the code
-    // typed and of the module when a box of the road stops it.
+    // Any other code never changes the code of the module shown: the table says whether it
+    // leaves the module (a way out, whose question the way out's row decides) and what the code
+    // brings, and what becomes of the code typed and of the module when a box of the road
+    // stops it.
     controparte::Stato prima = stato();
     // A code other than the module's own, typed (taken in by its field now) or chosen.
     prima.codiceDigitato = true;
@@ -1276,9 +1264,11 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
     // back there.
     const QPointer<QWidget> verso = QApplication::focusWidget();
     bool salvata = false;
-    if (decisione.domanda) {
-        // The module's question, over the module as it stands. "No" drops its changes only
-        // once the road goes: a box cancelled later leaves them where the user left them.
+    if (decisione.esce) {
+        // A way out of the module shown: its question, over the module as it stands, where the
+        // way out's row says so (primaDiLasciare asks it through primaDellaDomanda). "No" drops
+        // its changes only once the road goes: a box cancelled later leaves them where the user
+        // left them.
         bool si = false;
         const slxForm::Uscita uscita = frame_->form()->primaDiLasciare([&si, this](bool changed, bool &cancel) {
             si = chiediSalva(cancel, changed, frame_->form()->savePrompt);
@@ -1319,7 +1309,7 @@ bool counterpart::cambiatoOltreCodice() const
     return cambiAlCodice_ < 0 || f->cambiContati() != cambiAlCodice_;
 }
 
-controparte::Stato counterpart::stato(bool lascia) const
+controparte::Stato counterpart::stato() const
 {
     controparte::Stato s;
     s.salvato = frame_->idModulo() != 0;
@@ -1328,7 +1318,6 @@ controparte::Stato counterpart::stato(bool lascia) const
     s.codiceDigitato = codiceDigitato();
     s.registro = descrittore().controparte.soloCodiceENome || lato_ == Lato::Italia;
     s.codiceAmmesso = !s.codiceDigitato || codiceAmmessoDalLato(sltCodFisc->Text(), true);
-    s.lascia = lascia;
     return s;
 }
 
@@ -1342,8 +1331,7 @@ bool counterpart::versoUscita() const
 
 void counterpart::restituisci()
 {
-    restituito_ = slxForm::comeLasciato(sltCodFisc);
-    rimettiCodice();
+    restituito_.restituisci(sltCodFisc, [this] { rimettiCodice(); });
 }
 
 slxForm::Prima counterpart::primaDellUscita()
@@ -1352,7 +1340,7 @@ slxForm::Prima counterpart::primaDellUscita()
     // modulo" clicked), or by a first step taken already before the file was read, waits here
     // for the way out's answer.
     if (codiceDigitato()) {
-        restituito_.reset();
+        restituito_.dimentica();
         primoPreso_.reset();
     }
     const controparte::Decisione decisione = controparte::decidi(stato(), controparte::Evento::Uscita);
@@ -1360,55 +1348,93 @@ slxForm::Prima counterpart::primaDellUscita()
     if (decisione.digitato == controparte::Digitato::Restituito) restituisci();
     if (decisione.digitato != controparte::Digitato::Preso) return chiedi(decisione.domanda);
     // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
-    const QStringList prima = dittaMostrata();
-    const Lasciato digitato = slxForm::comeLasciato(sltCodFisc);
-    fuocoPosato_ = false;
-    const bool preso = frame_->form()->esegui(sltCodFisc);
-    // Another module shown for it (the one that holds the code) is one the way out leaves.
-    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && dittaMostrata() != prima)) {
-        // Taken by the module shown: "Annulla" at the way out's question gives it back as typed.
-        if (frame_->idModulo() == 0 && moduloConCodice()) primoPreso_ = digitato;
-        return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
+    PrimaDelCodice prima = comeStaPrimaDelCodice();
+    // The code's road stopped ("Annulla" at its boxes, the file in use): its outcome has put
+    // the code back as the user left it, the focus where he was (esito). The way out goes no
+    // further.
+    if (!frame_->form()->esegui(sltCodFisc)) return slxForm::Prima::Resta;
+    // The way out goes on as the table says for the module the code made (another module shown
+    // for it, the one that holds the code, is one the way out leaves): its question over the
+    // firm now shown where something the user changed is left in it, else it goes. Taken by
+    // the module shown, "Annulla" at the way out's boxes puts it back as it stood.
+    if (frame_->idModulo() == 0 && moduloConCodice()) primoPreso_ = std::move(prima);
+    return chiedi(controparte::decidi(stato(), controparte::Evento::Uscita).domanda);
+}
+
+counterpart::PrimaDelCodice counterpart::comeStaPrimaDelCodice() const
+{
+    PrimaDelCodice p;
+    p.codice = slxForm::comeLasciato(sltCodFisc);
+    for (slxText *t : {sltNome, sltProvincia, sltVia, sltCivico, sltCap})
+        if (t) p.testi.push_back({t, t->value(), t->Text(), t->digitato(), t->entryPending()});
+    if (cmbCom) {
+        p.comune = cmbCom->Value();
+        p.comuneDigitato = cmbCom->digitato();
     }
-    // The road stopped ("Annulla", a "Sì" refused): its outcome has placed the focus, the code
-    // as the user left it. Refused, or the firm the code brought is on screen: the user sees it
-    // before anything is asked about it, the focus on the code.
-    primaPosaFuoco_ = true;
-    if (!preso && std::exchange(fuocoPosato_, false)) return slxForm::Prima::Resta;
-    if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
-        recordWindow::fuocoSenzaControllo(sltCodFisc);
-        sltCodFisc->SelectAll();
+    p.dittaTrovata = dittaTrovata;
+    p.base = base_;
+    p.cambi = frame_->form()->cambiContati();
+    p.segnato = frame_->modificato();
+    p.cambiato = p.segnato && frame_->form()->modificatoOltre(sltCodFisc);
+    return p;
+}
+
+void counterpart::rimettiPrimaDelCodice(const PrimaDelCodice &p)
+{
+    const bool caricava = caricamento_, caricavaFinestra = frame_->caricamento();
+    caricamento_ = true;
+    frame_->setCaricamento(true);
+    statoCodice(QString(), QString());
+    dittaTrovata = p.dittaTrovata;
+    // The firm as the block showed it, each field the user's where it was.
+    if (cmbCom) {
+        cmbCom->setValue(Value(p.comune));
+        comunePrecedente_ = cmbCom->Value();
+        if (p.comuneDigitato) cmbCom->segnaDellUtente();
     }
-    return slxForm::Prima::Resta;
+    for (const PrimaDelCodice::Testo &t : p.testi) {
+        if (!t.campo) continue;
+        t.campo->setValue(t.valore);
+        if (t.inSospeso) t.campo->mostraComeDigitato(t.testo);
+        if (t.digitato) t.campo->segnaDellUtente();
+    }
+    // The code typed, not the module's value any more: to be taken in again by the next road.
+    sltCodFisc->clearBoundValue();
+    sltCodFisc->mostraComeDigitato(p.codice.testo, p.codice.inizio, p.codice.lunghezza);
+    sltCodFisc->segnaDellUtente();
+    frame_->setCaricamento(caricavaFinestra);
+    caricamento_ = caricava;
+    // The mark as it stood: for a change the user made, or only for what he left typed.
+    if (p.cambiato) frame_->segnaModifica();
+    else if (p.segnato) frame_->form()->segnaDigitato(sltCodFisc);
+    else frame_->azzeraModifica();
+    // What the module was; the changes counted by the way out and its undoing are none of the
+    // user's.
+    base_ = p.base;
+    base_.confrontati += frame_->form()->cambiContati() - p.cambi;
 }
 
 void counterpart::restaDopoUscita(bool annullato)
 {
-    if (const std::optional<Lasciato> primo = std::exchange(primoPreso_, std::nullopt); primo && annullato && frame_->idModulo() == 0) {
-        // "Annulla": the module's first code, taken in by the way out, is typed again and not
-        // taken, as the user left it (its firm came from no register: nothing else moved).
-        codFiscMostrato.clear();
-        cambiAlCodice_ = -1;
-        const bool caricava = caricamento_;
-        caricamento_ = true;
-        // Not the module's value any more: typed, to be taken in again by the next road.
-        sltCodFisc->clearBoundValue();
-        sltCodFisc->mostraComeDigitato(primo->testo, primo->inizio, primo->lunghezza);
-        sltCodFisc->segnaDellUtente();
-        caricamento_ = caricava;
-    }
-    if (!restituito_) return;
-    const Lasciato testo = *std::exchange(restituito_, std::nullopt);
+    const std::optional<PrimaDelCodice> primo = std::exchange(primoPreso_, std::nullopt);
     // "Sì" whose save the module's checks refused: the module as the box showed it, its own
     // code, the focus on the field refused. Refused by the file ("Annulla" at the file in
-    // use) it is as "Annulla".
+    // use) it is as "Annulla": the module as it stood before the way out, the code typed back
+    // as the user left it, its caret where it was, still to be taken in; the focus is given
+    // back by the way out.
     const bool rifiutato = !annullato && frame_->form()->siRifiutato();
     const controparte::Decisione decisione =
         controparte::decidi(stato(), rifiutato ? controparte::Evento::SiRifiutato : controparte::Evento::Annullato);
-    if (decisione.digitato != controparte::Digitato::Rimesso || sltCodFisc->Text() == testo.testo) return;
-    // "Annulla": the code typed back as the user left it, its caret where it was, still to
-    // be taken in; the focus is given back by the way out.
-    rimettiDigitato(testo);
+    if (decisione.digitato != controparte::Digitato::Rimesso) {
+        restituito_.dimentica();
+        return;
+    }
+    // The module's first code, taken in by the way out, typed again and not taken, the firm as
+    // the block showed it before.
+    if (primo && frame_->idModulo() == 0) rimettiPrimaDelCodice(*primo);
+    restituito_.rimetti([this](slxText *, const Lasciato &l) {
+        if (sltCodFisc->Text() != l.testo) rimettiDigitato(l);
+    });
 }
 
 bool counterpart::cercaNelRegistro(const QString &codice)
@@ -1493,9 +1519,7 @@ bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta p
         return true;
     }
     lascia();
-    codFiscMostrato = codice;
-    codiceTenuto_ = false;
-    nuovoDaCodice();
+    nuovoDaCodice(codice);
     return true;
 }
 
@@ -1567,11 +1591,10 @@ void counterpart::mostraDittaScelta()
     if (dittaMostrata() != prima) frame_->segnaModifica();
 }
 
-void counterpart::nuovoDaCodice()
+void counterpart::nuovoDaCodice(const QString &codice)
 {
     const ModuleDescriptor &d = descrittore();
-    codiceSalvato_.clear();
-    restituito_.reset();
+    statoCodice(codice, QString());
     caricamento_ = true;
     frame_->setCaricamento(true);
     sltCodFisc->setValue(Value(codFiscMostrato));
@@ -1590,10 +1613,7 @@ void counterpart::nuovoDaCodice()
 
 void counterpart::primoCodice(const QString &codice, bool cambiato)
 {
-    codFiscMostrato = codice;
-    codiceTenuto_ = false;
-    codiceSalvato_.clear();
-    restituito_.reset();
+    statoCodice(codice, QString());
     caricamento_ = true;
     frame_->setCaricamento(true);
     sltCodFisc->setValue(Value(codice));
@@ -1632,6 +1652,61 @@ void counterpart::statoDelCodice(bool cambiato)
     if (cambiato || d.controparte.soloCodiceENome) frame_->segnaModifica();
     else frame_->azzeraModifica();
     cambiAlCodice_ = cambiato ? -1 : frame_->form()->cambiContati();
+    // What the code brought is what the module is, unless the user had changed it before.
+    if (cambiato) base_ = Base();
+    else fissaBase(d.controparte.soloCodiceENome);
+}
+
+void counterpart::statoCodice(const QString &proprio, const QString &salvato)
+{
+    codFiscMostrato = proprio;
+    codiceSalvato_ = salvato;
+    codiceTenuto_ = false;
+    cambiAlCodice_ = -1;
+    restituito_.dimentica();
+    primoPreso_.reset();
+}
+
+// ------------------------------------------------------------------ what the module was
+
+QStringList counterpart::valoriModulo() const
+{
+    const controparte::Dati x = dati();
+    QStringList v{QString::number(int(x.lato)), x.codFisc, nullToStr(x.ragSoc), QString::number(x.prvIstat), QString::number(x.comIstat),
+                  nullToStr(x.via), nullToStr(x.civico), nullToStr(x.cap), QString::number(x.nazID), nullToStr(x.regCE),
+                  QString::number(x.trattamento)};
+    if (valoriFamiglia) v << valoriFamiglia();
+    return v;
+}
+
+void counterpart::fissaBase(bool segnata)
+{
+    base_.valida = true;
+    base_.valori = valoriModulo();
+    base_.cambi = frame_->form()->cambiContati();
+    base_.confrontati = 0;
+    base_.segnata = segnata;
+}
+
+void counterpart::confronta(QWidget *campo, int cambiPrima, bool dellaFamiglia)
+{
+    // The fields whose check only takes in what the user typed or chose there.
+    const bool campoDelModulo = dellaFamiglia || eDi(sltNome, campo) || eDi(cmbCom, campo) || eDi(sltVia, campo)
+                                || eDi(sltCivico, campo) || eDi(sltCap, campo) || eDi(cmbNaz, campo) || eDi(sltRegCE, campo);
+    slxForm *f = frame_->form();
+    if (!campoDelModulo || !base_.valida) return;
+    base_.confrontati += f->cambiContati() - cambiPrima;
+    if (!frame_->modificato() || f->cambiContati() - base_.cambi != base_.confrontati) return;
+    // Something typed elsewhere and not yet taken in is a change still (the field being checked
+    // is taken in by its check).
+    for (QWidget *w : f->entrateInSospeso())
+        if (!eDi(w, campo) && !eDi(campo, w)) return;
+    if (valoriModulo() != base_.valori) return;
+    // Back to what the module was: no change of anyone's.
+    if (base_.segnata) cambiAlCodice_ = f->cambiContati();
+    else frame_->azzeraModifica();
+    base_.cambi = f->cambiContati();
+    base_.confrontati = 0;
 }
 
 // ------------------------------------------------------------------ buttons
@@ -1677,7 +1752,7 @@ void counterpart::apriDitte()
             rimettiDigitato(comeLasciato);
             recordWindow::fuocoSenzaControllo(sltCodFisc);
         }
-        if (!segnato) ritiraSegnoDelCodice();
+        ritiraSegnoDelCodice(segnato);
         return;
     }
     // The firm chosen is a code typed there: its own module's firm shown as the register

@@ -46,6 +46,7 @@
 #include <vector>
 #include "moduleDescriptor.h"
 #include "slxForm.h"
+#include "codiceRestituito.h"
 #include "tabellaControparte.h"
 #include "currency.h"
 #include "recordset.h"
@@ -234,9 +235,8 @@ public:
     int yCodice() const;
 
     // ---- state -------------------------------------------------------------------------
-    // The module shown as the table of the questions reads it (`lascia`: a "Privati" chosen
-    // now clears it or shows another module).
-    controparte::Stato stato(bool lascia = false) const;
+    // The module shown as the table of the questions reads it.
+    controparte::Stato stato() const;
     Lato lato() const { return lato_; }
     QString codFiscMostrato;     // the code the module is stored under
     bool dittaTrovata = false;   // the code is in the firms register (or stored there)
@@ -245,6 +245,19 @@ public:
     // Carriers: the quantity field, where a register pick leaves the focus when the
     // descriptor says so.
     QWidget *campoQuantita = nullptr;
+
+    // ---- what the module was ----------------------------------------------------------------
+    // The module as it stands now is what it was: shown as stored, started, saved, or as its
+    // code brought it (`segnata`: "Salva modulo" on for it, a carrier its code made).
+    void fissaBase(bool segnata = false);
+    // The check of one of the module's fields (`campo`), which may have counted a change
+    // since the form had counted `cambiPrima`: where every change counted since what the
+    // module was came from such checks, and its values are back to what they were (a unit
+    // changed and changed back), the module is as it was: "Salva modulo" as it was then, no
+    // question. A change counted by anything else (a list, a grid, a side, the register)
+    // stays a change.
+    // `dellaFamiglia`: the field is one of the family's own (a quantity, a unit).
+    void confronta(QWidget *campo, int cambiPrima, bool dellaFamiglia);
 
     // ---- what the family calls -------------------------------------------------------------
     // Fills the block from the current row of the frame's recordset (the side from the
@@ -262,21 +275,15 @@ public:
     // and the name typed, each side clearing only what the other one alone holds; the code
     // is judged by the side chosen from then on (one taken in abroad that no Italian code
     // could be is held as typed, refused on every road until changed, and the code then
-    // accepted is the module's own). "Privati" asks the module's question first where it
-    // clears the counterpart or shows another module. The side already chosen changes
-    // nothing.
-    void scegliLato(Lato lato, bool daUtente);
+    // accepted is the module's own). "Privati" (its option, or a family's subject strip)
+    // clears the counterpart or shows another module: a way out, the file and the module's
+    // question first, the choice before shown meanwhile (`tenuta`: the family's option of
+    // it; else the side's), and given the focus back when cancelled. The side already chosen
+    // changes nothing. False: the road stayed, nothing changed.
+    bool scegliLato(Lato lato, bool daUtente, QAbstractButton *tenuta = nullptr);
     // Whether the last side chosen by the user changed the side (false for the side
     // already chosen, chosen again, and after Cancel).
     bool latoCambiato() const { return latoCambiato_; }
-    // "Privati" chosen by the user where it leaves the module (the table: it clears it, or
-    // shows another one; the side, or a family's subject): the file first, then the module's
-    // question as a way out asks it (something of the user's to save). True to go on; false:
-    // the road stays, everything as it stood (a save refused: the focus on the field refused).
-    bool primaDiPrivati();
-    // The last primaDiPrivati stayed with the focus where its road placed it: on the field
-    // whose check refused the save ("Sì"), or on the code whose firm the way out stopped on.
-    bool privatiFuocoPosato() const { return privatiFuocoPosato_; }
     // The option of a side (nullptr when the block has none).
     QRadioButton *opzioneDi(Lato lato) const;
     // The frame's Validate for a control of the block; false when the control is not
@@ -314,20 +321,32 @@ public:
     // other than a new module's: what the user typed there stays his when a module's first
     // code brings the register's firm whole in place of what he typed of a firm.
     std::function<bool()> valoriDellaFamiglia;
+    // The family's own values (its quantities and units) as texts: with the block's, what a
+    // change is compared with (what the module was).
+    std::function<QStringList()> valoriFamiglia;
     // After a side was applied (enabling, panels); `pulisci` when its values were cleared.
     std::function<void(Lato lato, bool pulisci)> latoApplicato;
-    // Whether the side chosen by the user leaves the module shown (another module is
-    // shown, or a new one started): the module's question comes first. A side that
-    // clears all of a new module (latoFissoDopoSalvataggio) always does.
-    std::function<bool(Lato lato)> lasciaModulo;
 
 private:
     void costruisci(QWidget *parent);
+    // How the road of a choice that leaves the module stayed: it did not (No); "Annulla" (the
+    // focus back where the click left); with the focus where the road put it (a save's check
+    // refused a field, the code's road stopped at its boxes).
+    enum class Resta { No, Annullata, Posata };
+    // A choice that leaves the module ("Privati"): the file first, then the module's question
+    // as a way out asks it (something of the user's to save).
+    Resta primaDellaScelta();
+    // The state of the module's code, set whole: the code it shows as its own (`proprio`),
+    // the one it is stored under (`salvato`); nothing held, nothing given back or taken by a
+    // way out, no look-up of a code counted (statoDelCodice counts one).
+    void statoCodice(const QString &proprio, const QString &salvato);
     void applicaLato();
     // The side is now "Italia": the code kept is judged as an Italian one.
     void codiceComeItaliano();
     // "Italia" chosen on a new module: its code goes, to be typed and looked up again.
     void svuotaCodice();
+    // The code field's check: true when the code is taken. Its road's outcome is kept
+    // (stradaDelCodice_) for the one who ran the check through the form.
     bool validaCodiceFiscale();
     // The firm of `codice` looked up in the register on the Italian side (dittaTrovata);
     // false when the register could not be read (told): nothing is known of the code, and
@@ -375,9 +394,13 @@ private:
     // shows (its own code; the code typed `l` back as the user left it) and where the focus
     // goes (back into the code field as he left it; the field a save refused keeps it).
     void esito(const controparte::Decisione &decisione, const Lasciato &l);
-    // The module's own code left in its field: a "changed" mark made for the code typed
-    // alone (its field left for a control that does not check) goes.
-    void ritiraSegnoDelCodice();
+    // The one rule of the "changed" mark made for the code typed alone (its field left for a
+    // control that does not check: a side's option, the register's window): it goes once the
+    // code field takes the code in or shows the module's own code again (its check, the
+    // options left for a control that checks, the module's own firm chosen in the register);
+    // a road given up (the register closed without a choice, "Annulla" at a side's question)
+    // leaves the mark as it stood before it (`segnatoPrima`).
+    void ritiraSegnoDelCodice(bool segnatoPrima = false);
     // The code typed and not yet taken, other than the module's own (on the foreign side an
     // emptied field is the module's own value changing, not a code typed).
     bool codiceDigitato() const;
@@ -404,9 +427,9 @@ private:
     bool codiceAmmessoDalLato(const QString &testo, bool daGiudicare) const;
     // A code started the module shown: it is stored, or a new one took a code.
     bool moduloConCodice() const;
-    // A new module for codFiscMostrato: the register's firm whole (dittaTrovata), or none;
-    // every other value afresh.
-    void nuovoDaCodice();
+    // A new module for `codice`: the register's firm whole (dittaTrovata), or none; every
+    // other value afresh.
+    void nuovoDaCodice(const QString &codice);
     // The firm the dialog coordinator holds (the register's row; none unless `trovata`)
     // in the name and the Italian site, the postcode judged as typed (the field's rule):
     // with `tutto` every field (a module started afresh from a code), otherwise only those
@@ -453,22 +476,53 @@ private:
     // before its first code.
     int cambiAlCodice_ = -1;
     // The code typed that a way out gave back (restituisci), for its Annulla.
-    std::optional<Lasciato> restituito_;
-    // The module's first code as typed, which a way out took in before its question, for its
-    // Annulla.
-    std::optional<Lasciato> primoPreso_;
-    // The outcome of a code's road has placed the focus (esito).
-    bool fuocoPosato_ = false;
+    codiceRestituito restituito_;
+    // What the module was (fissaBase): its values, the changes the form had counted then, those
+    // counted since by the checks of its fields, and whether "Salva modulo" was on. None when
+    // the module holds a change of the user's made before its code brought the firm.
+    struct Base {
+        bool valida = false;
+        QStringList valori;
+        int cambi = 0, confrontati = 0;
+        bool segnata = false;
+    };
+    // The module as it stood before a way out took its first code in: the code as the user
+    // left it, what the block showed of the firm and whose each field was, the mark; what
+    // "Annulla" at the way out's boxes puts back.
+    struct PrimaDelCodice {
+        Lasciato codice;
+        struct Testo {
+            QPointer<slxText> campo;
+            Value valore;
+            QString testo;
+            bool digitato = false, inSospeso = false;
+        };
+        std::vector<Testo> testi;
+        int comune = 0;
+        bool comuneDigitato = false;
+        bool dittaTrovata = false;
+        // "Salva modulo" on; for a change beyond the code typed.
+        bool segnato = false, cambiato = false;
+        // What the module was, and the changes the form had counted.
+        Base base;
+        int cambi = 0;
+    };
+    PrimaDelCodice comeStaPrimaDelCodice() const;
+    void rimettiPrimaDelCodice(const PrimaDelCodice &prima);
+    std::optional<PrimaDelCodice> primoPreso_;
+    // How the road of the code the field's last check took went: Si (taken, or no road: the
+    // check itself refused or nothing to take), or stopped at its boxes, the focus where its
+    // outcome put it (esito): "Annulla" (No), "Sì" refused (Rifiutato). Read right after a
+    // check run through the form (lasciaOpzioni), which cannot tell it otherwise.
+    Preso stradaDelCodice_ = Preso::Si;
     // While a road of the register runs: the control the user opened it from, where
     // "Annulla" gives the focus back (none: the code field).
     QPointer<QWidget> fuocoDellaStrada_;
-    bool privatiFuocoPosato_ = false;
-    // The last way out stopped at its first step with the focus where the step placed it (on
-    // the code whose firm it stopped on, or where the code's road stopped).
-    bool primaPosaFuoco_ = false;
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;
+    Base base_;
+    QStringList valoriModulo() const;
     // The rows of the treatment list in cmbTra, and the stored type the list does not
     // name that the entry after them shows (mostraTrattamento).
     int righeElenco_ = 0;

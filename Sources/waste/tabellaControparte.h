@@ -1,11 +1,15 @@
 #pragma once
 // The one table of the counterpart block's decisions, read by every family (RIF/INT DR,
 // RT, UO, UD, TE and the RT, DR and TE modules of the vehicle, RAEE and packaging sheets):
-// from the state of the module shown and the event, whether the module's question
-// ("Attenzione, scheda modificata, vuoi salvarla?") is asked, what becomes of a code typed
-// and not yet taken, what the code then brings, what becomes of the module's "changed"
-// mark, and where the focus goes after the road. The block (counterpart) and the ways out
-// of a module window ask it; nothing else decides.
+// from the state of the module shown and the event, whether the event leaves the module (a
+// way out) and whether the module's question ("Attenzione, scheda modificata, vuoi
+// salvarla?") is asked before it goes, what becomes of a code typed and not yet taken, what
+// the code then brings, whether a side changes the module, and where the focus goes after the
+// road. The block (counterpart) and the ways out of a module window ask it; nothing else
+// decides. (Two rules of the module's "changed" mark stand each in one function of the block:
+// the mark lit for a code typed alone goes when the code field takes it in or shows the
+// module's own code again, ritiraSegnoDelCodice; a module put back as it was is unchanged,
+// confronta.)
 //
 // A question is asked only where its answer can do what it says: "Sì" saves something the
 // user changed, as the box shows it, with the module's own code (a save refused: its
@@ -27,9 +31,6 @@ struct Stato {
     // The code typed is one the side's test takes without a word (no check to confirm, no
     // form refused).
     bool codiceAmmesso = true;
-    // "Privati": the choice clears the module, or shows another one (the private module of
-    // the code); otherwise it only changes the side of the module shown.
-    bool lascia = false;
 };
 
 enum class Evento {
@@ -39,7 +40,8 @@ enum class Evento {
     Registro,    // the firms register opened (its button, its key) over what the field shows
     Italia,      // "Italia" chosen by the user, the side changing
     Estero,      // "Estero" chosen by the user, the side changing
-    Privati,     // "Privati" chosen by the user (the side, or the subject), the side changing
+    Privati,     // "Privati" chosen by the user (the side, or the subject), the side changing:
+                 // it clears the module (RIF RT), or shows the private module of the code
     Uscita,      // a way out of the module: "Nuovo modulo", the navigator, the list of the
                  // modules, a carrier of the list clicked, Esc, "Chiudi", the close box, the
                  // main window's close
@@ -80,7 +82,7 @@ enum class Fuoco {
 
 struct Decisione {
     Digitato digitato = Digitato::Resta;
-    bool domanda = false;         // the module's question before the road
+    bool domanda = false;         // a way out: the module's question before it goes
     Porta porta = Porta::Niente;
     // Italia on a new module: its code goes, to be typed and looked up again (the side's
     // test then judges it, the register brings the firm whole); what the window filled of
@@ -88,16 +90,9 @@ struct Decisione {
     bool svuotaCodice = false;
     // A stored module's side changed: a change to save.
     bool segnaCambiato = false;
-    // The event leaves the module shown (it clears it, or shows another one): a way out, its
-    // question as a way out decides it (Evento::Uscita).
+    // The event leaves the module shown (it clears it, or shows another one): a way out,
+    // whose question is the way out's (Evento::Uscita), asked before the event's own work.
     bool esce = false;
-    // The "changed" mark made for the code typed alone (the focus left the field for a
-    // control that does not check) goes with it, and one that stands for nothing of the
-    // user's goes.
-    bool ritiraSegno = false;
-    // A way out that took the module's first code in stops there when the code brought the
-    // register's firm: the user sees the firm before any question about it.
-    bool fermaSeCambiaDitta = false;
     Fuoco fuoco = Fuoco::Invariato;
 };
 

@@ -468,9 +468,12 @@ public:
     enum class Uscita { Va, Resta };
 
     // What a way out does first with a code typed: given back over the module's own; a
-    // module's first code taken in (stopping when it brought the register's firm).
+    // module's first code taken in, the way out then going on over the module it made (its
+    // question where the user changed something, else it goes; "Annulla" puts back all that
+    // stood before the way out).
     Uscita primaDellUscita(const Stato &prima)
     {
+        Q_UNUSED(prima);
         if (!s.digitato) return Uscita::Va;
         if (!s.proprio.isEmpty()) {
             s.campo = s.proprio;
@@ -478,18 +481,10 @@ public:
             return Uscita::Va;
         }
         if (!italianoOTrasportatore()) return Uscita::Va;   // abroad it stays typed: a change to ask about
-        const bool portaDitta = dittaDelRegistro(s.campo).has_value();
         const Codice r = prendi(s.campo);
         if (r == Codice::NonPreso) {
             // "Annulla" on the road of the code typed: back in its field, as typed.
             s.fuoco = Campo::Codice;
-            return Uscita::Resta;
-        }
-        if (r == Codice::Preso && portaDitta) {
-            // The user sees the firm the code brought before anything is asked about it.
-            s.fuoco = Campo::Codice;
-            s.cursore.reset();
-            out.incerto << QStringLiteral("il fuoco e il cursore quando l'uscita si ferma sulla ditta portata dal codice");
             return Uscita::Resta;
         }
         return Uscita::Va;

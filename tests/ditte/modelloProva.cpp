@@ -240,6 +240,15 @@ const char *const trovate[] = {
     // "Annulla" at a way out's question over a new module's code typed abroad: still typed,
     // "Salva modulo" on for it.
     "DR;salvato;NuovoModulo;altroLato;codice:U;navigatore=A",
+    // A way out over a new module's first code that brought the register's firm: it goes on as
+    // for the module the code made, asking only where the user changed something ("Annulla":
+    // the module as it stood, the code typed back).
+    "RT-VEIC;nuovoNome;codice:T;Esc",
+    "TE-VEIC;nuovoNome;codice+ShiftTab:T;chiusuraPrincipale",
+    "DR-IMB;nuovoNome;quantita;codice:T;Esc=A;Esc=S",
+    "UD;nuovoNome;quantita;codice:T;navigatore=N",
+    // The unit changed and changed back: the module as stored, "Salva modulo" off.
+    "TE-VEIC;nuovoCodice;AltA+scelta:B;unita;unita",
 };
 } // namespace
 

@@ -276,8 +276,8 @@ private slots:
     }
 
     void firmaDelCodice_data() { righeFamiglie({"DR", "UO", "RT-VEIC", "DR-IMB"}); }
-    // A new module, a firm's code typed and not left, Esc: the code taken in, its firm shown,
-    // the window stays; Esc again: nothing of the user's, no question, the window closes.
+    // A new module, a firm's code typed and not left, Esc: the code taken in, the firm it
+    // brought nobody's change: no question, the window closes.
     void firmaDelCodice()
     {
         ScriptedMessages m;
@@ -285,10 +285,6 @@ private slots:
         QPointer<moduleFrame> w = modulo(cp);
         QVERIFY(w);
         sopra(cp, codiceT, false);
-        famiglietest::tasto(Qt::Key_Escape);
-        QVERIFY(w);
-        QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI SRL"));
-        QCOMPARE(cp->codFiscMostrato, codiceT);
         famiglietest::tasto(Qt::Key_Escape);
         QCOMPARE(famiglietest::testiBox(), QStringList());
         QTRY_VERIFY(!w);

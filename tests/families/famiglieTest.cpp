@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include "schedaBase.h"
 #include "SezRif.h"
+#include "SezInt.h"
 #include "bandaCodici.h"
 #include "mainForm.h"
 #include "modMain.h"
@@ -337,7 +338,7 @@ slxButton *bottone(QWidget *w, const QString &testo)
 QWidget *apriScheda(const QString &voce)
 {
     for (QWidget *w : sheettest::apriVoce(voce))
-        if (qobject_cast<schedaBase *>(w) || qobject_cast<SezRif *>(w)) return w;
+        if (qobject_cast<schedaBase *>(w) || qobject_cast<SezRif *>(w) || qobject_cast<SezInt *>(w)) return w;
     return nullptr;
 }
 
@@ -382,9 +383,10 @@ slxGrid *grigliaDelCodice(const QString &voce, const QString &codice, schedaBase
     return g;
 }
 
-moduleFrame *apriDallaScheda(const QString &voce, const QString &testo)
+moduleFrame *apriDallaScheda(const QString &voce, const QString &testo, QWidget **scheda)
 {
     QWidget *s = apriScheda(voce);
+    if (scheda) *scheda = s;
     if (!s) return nullptr;
     pompa();
     slxButton *b = bottone(s, testo);

@@ -3,6 +3,7 @@
 // (waste sheets and modules, vehicles, RAEE, packaging), on the packaging modules'
 // fixture database (modImbTest.h); the sheets of one declaration that the module windows
 // of every family read from, and those windows opened over them.
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <Qt>
@@ -109,7 +110,8 @@ void nellOrdineDelloSchermo(QList<DaRiempire> campi);
 QString fuoco();
 // The button of `w` captioned `testo`, or nullptr.
 slxButton *bottone(QWidget *w, const QString &testo);
-// The sheet of the menu entry `voce` (a sheet with code grids, or the waste sheet), opened.
+// The sheet of the menu entry `voce` (a sheet with code grids, the waste or the
+// intermediation sheet), opened.
 QWidget *apriScheda(const QString &voce);
 // The module window open, or nullptr.
 moduleFrame *modulo();
@@ -122,8 +124,22 @@ int rigaDi(slxGrid *g, int colonna, const QString &testo);
 // column shown (its tab clicked): the grid, its row in `riga`; nullptr when none holds it.
 slxGrid *grigliaDelCodice(const QString &voce, const QString &codice, schedaBase *&s, int &riga);
 // The sheet of `voce` opened, then its button `testo` clicked (on the tab that shows it):
-// the module docked below it.
-moduleFrame *apriDallaScheda(const QString &voce, const QString &testo);
+// the module docked below it; the sheet in `scheda`, when given.
+moduleFrame *apriDallaScheda(const QString &voce, const QString &testo, QWidget **scheda = nullptr);
+// The module windows with a counterpart, as the user opens them from their sheet: the row's
+// name, the menu entry of its sheet, the caption of the sheet's button; whether the module is
+// one of carriers (a code and a name, no side).
+struct ModuloControparte {
+    const char *nome, *voce, *bottone;
+    bool trasportatori() const { return QByteArray(nome).startsWith("TE"); }
+};
+inline const ModuloControparte moduliControparte[] = {
+    {"RT", "smRIF", "Moduli RT"},           {"DR", "smRIF", "Moduli DR"},           {"TE", "smRIF", "Moduli TE"},
+    {"UO", "smINT", "Moduli UO"},           {"UD", "smINT", "Moduli UD"},           {"RT-VEIC", "smAUT", "Moduli RT-VEIC"},
+    {"DR-VEIC", "smAUT", "Moduli DR-VEIC"}, {"TE-VEIC", "smAUT", "Moduli TE-VEIC"}, {"RT-RAEE", "smTRA", "Moduli RT-RAEE"},
+    {"DR-RAEE", "smTRA", "Moduli DR-RAEE"}, {"TE-RAEE", "smTRA", "Moduli TE-RAEE"}, {"RT-IMB", "sms10", "Moduli RT-IMB"},
+    {"DR-IMB", "sms10", "Moduli DR-IMB"},   {"TE-IMB", "sms10", "Moduli TE-IMB"},
+};
 // The operations of the MG modules: recovery (list 1) and disposal (list 2) with the
 // landfill's D1 first, as the real list has it.
 void operazioniMG(const QString &db);
