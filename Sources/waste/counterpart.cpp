@@ -827,7 +827,6 @@ bool counterpart::scegliLato(Lato l, bool daUtente, QAbstractButton *tenuta)
             // Nothing typed is left: there is nothing to ask about.
             frame_->azzeraModifica();
             caricamento_ = false;
-            fissaBase();
         } else {
             if (prima == Lato::Privati && sltNome->Text() == controparte::testoPrivati) {
                 // The name the private side shows is nobody's.
@@ -1372,8 +1371,6 @@ counterpart::PrimaDelCodice counterpart::comeStaPrimaDelCodice() const
         p.comuneDigitato = cmbCom->digitato();
     }
     p.dittaTrovata = dittaTrovata;
-    p.base = base_;
-    p.cambi = frame_->form()->cambiContati();
     p.segnato = frame_->modificato();
     p.cambiato = p.segnato && frame_->form()->modificatoOltre(sltCodFisc);
     return p;
@@ -1408,10 +1405,6 @@ void counterpart::rimettiPrimaDelCodice(const PrimaDelCodice &p)
     if (p.cambiato) frame_->segnaModifica();
     else if (p.segnato) frame_->form()->segnaDigitato(sltCodFisc);
     else frame_->azzeraModifica();
-    // What the module was; the changes counted by the way out and its undoing are none of the
-    // user's.
-    base_ = p.base;
-    base_.confrontati += frame_->form()->cambiContati() - p.cambi;
 }
 
 void counterpart::restaDopoUscita(bool annullato)
@@ -1652,9 +1645,6 @@ void counterpart::statoDelCodice(bool cambiato)
     if (cambiato || d.controparte.soloCodiceENome) frame_->segnaModifica();
     else frame_->azzeraModifica();
     cambiAlCodice_ = cambiato ? -1 : frame_->form()->cambiContati();
-    // What the code brought is what the module is, unless the user had changed it before.
-    if (cambiato) base_ = Base();
-    else fissaBase(d.controparte.soloCodiceENome);
 }
 
 void counterpart::statoCodice(const QString &proprio, const QString &salvato)
@@ -1665,48 +1655,6 @@ void counterpart::statoCodice(const QString &proprio, const QString &salvato)
     cambiAlCodice_ = -1;
     restituito_.dimentica();
     primoPreso_.reset();
-}
-
-// ------------------------------------------------------------------ what the module was
-
-QStringList counterpart::valoriModulo() const
-{
-    const controparte::Dati x = dati();
-    QStringList v{QString::number(int(x.lato)), x.codFisc, nullToStr(x.ragSoc), QString::number(x.prvIstat), QString::number(x.comIstat),
-                  nullToStr(x.via), nullToStr(x.civico), nullToStr(x.cap), QString::number(x.nazID), nullToStr(x.regCE),
-                  QString::number(x.trattamento)};
-    if (valoriFamiglia) v << valoriFamiglia();
-    return v;
-}
-
-void counterpart::fissaBase(bool segnata)
-{
-    base_.valida = true;
-    base_.valori = valoriModulo();
-    base_.cambi = frame_->form()->cambiContati();
-    base_.confrontati = 0;
-    base_.segnata = segnata;
-}
-
-void counterpart::confronta(QWidget *campo, int cambiPrima, bool dellaFamiglia)
-{
-    // The fields whose check only takes in what the user typed or chose there.
-    const bool campoDelModulo = dellaFamiglia || eDi(sltNome, campo) || eDi(cmbCom, campo) || eDi(sltVia, campo)
-                                || eDi(sltCivico, campo) || eDi(sltCap, campo) || eDi(cmbNaz, campo) || eDi(sltRegCE, campo);
-    slxForm *f = frame_->form();
-    if (!campoDelModulo || !base_.valida) return;
-    base_.confrontati += f->cambiContati() - cambiPrima;
-    if (!frame_->modificato() || f->cambiContati() - base_.cambi != base_.confrontati) return;
-    // Something typed elsewhere and not yet taken in is a change still (the field being checked
-    // is taken in by its check).
-    for (QWidget *w : f->entrateInSospeso())
-        if (!eDi(w, campo) && !eDi(campo, w)) return;
-    if (valoriModulo() != base_.valori) return;
-    // Back to what the module was: no change of anyone's.
-    if (base_.segnata) cambiAlCodice_ = f->cambiContati();
-    else frame_->azzeraModifica();
-    base_.cambi = f->cambiContati();
-    base_.confrontati = 0;
 }
 
 // ------------------------------------------------------------------ buttons

@@ -246,19 +246,6 @@ public:
     // descriptor says so.
     QWidget *campoQuantita = nullptr;
 
-    // ---- what the module was ----------------------------------------------------------------
-    // The module as it stands now is what it was: shown as stored, started, saved, or as its
-    // code brought it (`segnata`: "Salva modulo" on for it, a carrier its code made).
-    void fissaBase(bool segnata = false);
-    // The check of one of the module's fields (`campo`), which may have counted a change
-    // since the form had counted `cambiPrima`: where every change counted since what the
-    // module was came from such checks, and its values are back to what they were (a unit
-    // changed and changed back), the module is as it was: "Salva modulo" as it was then, no
-    // question. A change counted by anything else (a list, a grid, a side, the register)
-    // stays a change.
-    // `dellaFamiglia`: the field is one of the family's own (a quantity, a unit).
-    void confronta(QWidget *campo, int cambiPrima, bool dellaFamiglia);
-
     // ---- what the family calls -------------------------------------------------------------
     // Fills the block from the current row of the frame's recordset (the side from the
     // row; with the side fixed after a save only that option enabled).
@@ -321,9 +308,6 @@ public:
     // other than a new module's: what the user typed there stays his when a module's first
     // code brings the register's firm whole in place of what he typed of a firm.
     std::function<bool()> valoriDellaFamiglia;
-    // The family's own values (its quantities and units) as texts: with the block's, what a
-    // change is compared with (what the module was).
-    std::function<QStringList()> valoriFamiglia;
     // After a side was applied (enabling, panels); `pulisci` when its values were cleared.
     std::function<void(Lato lato, bool pulisci)> latoApplicato;
 
@@ -477,15 +461,6 @@ private:
     int cambiAlCodice_ = -1;
     // The code typed that a way out gave back (restituisci), for its Annulla.
     codiceRestituito restituito_;
-    // What the module was (fissaBase): its values, the changes the form had counted then, those
-    // counted since by the checks of its fields, and whether "Salva modulo" was on. None when
-    // the module holds a change of the user's made before its code brought the firm.
-    struct Base {
-        bool valida = false;
-        QStringList valori;
-        int cambi = 0, confrontati = 0;
-        bool segnata = false;
-    };
     // The module as it stood before a way out took its first code in: the code as the user
     // left it, what the block showed of the firm and whose each field was, the mark; what
     // "Annulla" at the way out's boxes puts back.
@@ -503,9 +478,6 @@ private:
         bool dittaTrovata = false;
         // "Salva modulo" on; for a change beyond the code typed.
         bool segnato = false, cambiato = false;
-        // What the module was, and the changes the form had counted.
-        Base base;
-        int cambi = 0;
     };
     PrimaDelCodice comeStaPrimaDelCodice() const;
     void rimettiPrimaDelCodice(const PrimaDelCodice &prima);
@@ -521,8 +493,6 @@ private:
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;
-    Base base_;
-    QStringList valoriModulo() const;
     // The rows of the treatment list in cmbTra, and the stored type the list does not
     // name that the entry after them shows (mostraTrattamento).
     int righeElenco_ = 0;

@@ -23,14 +23,6 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
     // Leaving the foreign side clears its quantities, never the module's own.
     cp->azzeraEstero = [this] { qta.azzera(true); };
     cp->valoriDellaFamiglia = [this] { return !qta.azzerati(); };
-    cp->valoriFamiglia = [this] {
-        QStringList v;
-        for (const campiQuantita::Campo &c : qta.campi) {
-            const controparte::Quantita q = qta.valore(c.def.colonna);
-            v << nullToStr(q.qta) << nullToStr(q.umi);
-        }
-        return v;
-    };
     finestra->form()->validate = [this](QWidget *c, bool &cancel) {
         // An option of a side or a subject left (or the carriers' list, which Shift+Tab from the
         // code reaches as it reaches the options): what was typed before it took the focus is
@@ -39,10 +31,7 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
             cancel = !cp->lasciaOpzioni();
             return;
         }
-        // A change is compared with what the module was: a field put back as it was is none.
-        const int prima = finestra_->form()->cambiContati();
         if (validaControparteEQuantita(*cp, qta, c, cancel)) finestra_->segnaModifica();
-        if (!cancel) cp->confronta(c, prima, qta.perControllo(c) != nullptr);
     };
 }
 
@@ -70,7 +59,6 @@ void parteControparte::mostraControparte(bool conFocus)
 {
     cp->mostra(finestra_->rs());
     qta.mostra(finestra_->rs());
-    cp->fissaBase();
     if (trasportatori()) {
         chiudiCodice();
         return;
@@ -85,7 +73,6 @@ void parteControparte::nuovaControparte(bool conFocus)
 {
     cp->nuovo();
     qta.azzera();
-    cp->fissaBase();
     if (trasportatori()) {
         // Every carrier counts as known to the register until a look-up fails.
         cp->dittaTrovata = true;
@@ -122,7 +109,6 @@ bool parteControparte::scriviControparte(Recordset &r, bool nuovo)
 void parteControparte::controparteSalvata(bool nuovo)
 {
     cp->salvato(nuovo);
-    cp->fissaBase();
     if (!trasportatori()) {
         recordWindow::fuocoSenzaControllo(campoIniziale());
         return;

@@ -247,8 +247,6 @@ const char *const trovate[] = {
     "TE-VEIC;nuovoNome;codice+ShiftTab:T;chiusuraPrincipale",
     "DR-IMB;nuovoNome;quantita;codice:T;Esc=A;Esc=S",
     "UD;nuovoNome;quantita;codice:T;navigatore=N",
-    // The unit changed and changed back: the module as stored, "Salva modulo" off.
-    "TE-VEIC;nuovoCodice;AltA+scelta:B;unita;unita",
 };
 } // namespace
 

@@ -4,9 +4,6 @@
 // (the name, the municipality, the street, the number, the C.A.P., the foreign country), on a
 // stored module and on a new module its code brought from the register, in every family with a
 // counterpart (the carriers: their name), docked below its sheet as the user opens it.
-// A module is compared with what it was: a value changed, then put back as it was (the name,
-// the quantity, the unit), leaves it as stored or as its code brought it, "Salva modulo" as it
-// was then and no question.
 #include <QtTest>
 #include <QLineEdit>
 #include <QPointer>
@@ -169,7 +166,9 @@ private slots:
         righe({QStringLiteral("nome"), QStringLiteral("quantita"), QStringLiteral("unita")},
               [](const ModuloControparte &f, int c, int o) { return c == 0 || (QByteArray(f.nome) != "TE" && o == Salvato); });
     }
-    // A value changed, taken in ("Salva modulo" on), then put back as it was.
+    // A value changed, taken in ("Salva modulo" on), then put back as it was: two changes of
+    // the user's, as "Salva modulo" counts them (any change turns it on, and only a save, a
+    // record shown or a delete turns it off), so a way out asks; "No" stores nothing.
     void rimesso()
     {
         QFETCH(int, campo);
@@ -180,7 +179,6 @@ private slots:
         QVERIFY(id >= 0);
         const QString tabella = w->descrittore().tabella, chiave = w->descrittore().chiave;
         QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
-        const bool salva = w->btnSalva->isEnabled();
         slxText *qta = nullptr;
         for (slxText *t : w->findChildren<slxText *>())
             if (t->Field().compare(QLatin1String("qtaMod"), Qt::CaseInsensitive) == 0 && t->isVisible()) qta = t;
@@ -215,11 +213,12 @@ private slots:
         QVERIFY(w->btnSalva->isEnabled());
         cambia(true);
         QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
-        // As it was: "Salva modulo" as it was then; a way out asks nothing, stores nothing.
-        QCOMPARE(w->btnSalva->isEnabled(), salva);
+        QVERIFY(w->btnSalva->isEnabled());
+        sm.answer(vbNo);
         clic(bottone(w, QStringLiteral("Chiudi")));
-        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
         QTRY_VERIFY(!w);
+        QCOMPARE(sm.boxes().size(), 1);
+        QVERIFY2(sm.lastText().contains(QStringLiteral("vuoi salvarla?")), qPrintable(sm.lastText()));
         if (id != 0)
             QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT ragSoc || '|' || qtaMod || '|' || umiMod FROM %1 WHERE %2 = ?")
                                                 .arg(tabella, chiave),
