@@ -6,10 +6,10 @@
 // salvarla?") is asked before it goes, what becomes of a code typed and not yet taken, what
 // the code then brings, whether a side changes the module, and where the focus goes after the
 // road. The block (counterpart) and the ways out of a module window ask it; nothing else
-// decides. (Two rules of the module's "changed" mark stand each in one function of the block:
-// the mark lit for a code typed alone goes when the code field takes it in or shows the
-// module's own code again, ritiraSegnoDelCodice; a module put back as it was is unchanged,
-// confronta.)
+// decides. (One rule of the module's "changed" mark stands in one function of the block: the
+// mark lit for a code typed alone goes when the code field takes it in or shows the module's
+// own code again, ritiraSegnoDelCodice. Any other change, also one changed back, turns
+// "Salva modulo" on until a save, another module shown or a delete.)
 //
 // A question is asked only where its answer can do what it says: "Sì" saves something the
 // user changed, as the box shows it, with the module's own code (a save refused: its
