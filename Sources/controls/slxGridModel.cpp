@@ -1,4 +1,5 @@
 #include "slxGridModel.h"
+#include "slxText.h"
 #include "slxComboUtil.h"
 #include "itformat.h"
 
@@ -175,7 +176,10 @@ QVariant slxGridModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         return cl.back ? QVariant(slxcombo::oleColor(*cl.back)) : QVariant();
     case Qt::ForegroundRole:
+        if (cl.mostraTenuto()) return QVariant(slxText::coloreTenuto());
         return cl.fore ? QVariant(slxcombo::oleColor(*cl.fore)) : QVariant();
+    case Qt::ToolTipRole:
+        return cl.mostraTenuto() ? QVariant(cl.spiegazione) : QVariant();
     case Qt::FontRole:
         if (cl.bold || cl.italic) {
             QFont f = boldFont;

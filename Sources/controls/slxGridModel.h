@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include "value.h"
 
 struct slxGridCell {
     QString text;
@@ -17,6 +18,15 @@ struct slxGridCell {
     bool bold = false;
     bool italic = false;
     int align = -1;                // alignment code; -1: the column's
+    // The value the window wrote (slxGrid::setTextMatrix) as it was given, and the text the
+    // cell showed it with: handed back while the cell shows that text (valoreLetto.h).
+    std::optional<Value> letto;
+    QString testoLetto;
+    bool dellUtente = false;       // the value is the user's, typed or chosen there
+    // For a value the column cannot show as its own, shown as stored: why (the tool tip),
+    // drawn in the colour of a value held.
+    QString spiegazione;
+    bool mostraTenuto() const { return letto && !spiegazione.isEmpty() && text == testoLetto; }
 };
 
 class slxGridModel : public QAbstractTableModel {

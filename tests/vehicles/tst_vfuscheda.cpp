@@ -145,13 +145,12 @@ private slots:
         const QList<vfu::RigaVfu> mem = {
             {1, 1, "160106", ::Currency::fromInt(4), 1},   // now 0: deleted
             {2, 1, "160199", ::Currency::fromInt(7), 1},   // equal: untouched
-            {3, 1, "999999", ::Currency::fromInt(1), 1},   // in no row: deleted
+            {3, 1, "999999", ::Currency::fromInt(1), 1},   // in no row: kept as it is
             {4, 2, "191001", ::Currency::fromInt(3), 1},   // unit changed: updated
         };
         const QList<vfu::Azione> p = vfu::sincronizza(t, gr, mem);
         const QList<vfu::Azione> atteso = {
             {vfu::Azione::Elimina, 1, 1, "160106", ::Currency::fromInt(4), 1},
-            {vfu::Azione::Elimina, 3, 1, "999999", ::Currency::fromInt(1), 1},
             {vfu::Azione::Aggiorna, 4, 2, "191001", ::Currency::fromInt(3), 2},
             {vfu::Azione::Aggiungi, 0, 2, "191002", ::Currency::fromInt(5), 1},
             {vfu::Azione::Aggiungi, 0, 2, "160106", ::Currency::fromInt(2), 1},
