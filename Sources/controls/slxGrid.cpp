@@ -696,6 +696,8 @@ void slxGrid::delRow(int indice)
 }
 
 int slxGrid::rowID(int indice) const { return model_->rowData(indice); }
+qint64 slxGrid::rowTag(int indice) const { return model_->rowTag(indice); }
+void slxGrid::setRowTag(int indice, qint64 tag) { model_->setRowTag(indice, tag); }
 void slxGrid::setRowID(int indice, int id) { model_->setRowData(indice, id); }
 
 // ---- current cell -----------------------------------------------------------------
@@ -1274,12 +1276,10 @@ bool slxGrid::riprendiModifica()
     // number typed "5" comes back "5", not "5,000", so that the next key goes on from
     // what the user typed; the caret and the selection as they were.
     const auto rimetti = [this, r] {
-        if (slt_->Text() != r.testo) {
-            slt_->setValue(r.testo.isEmpty() ? Value() : Value(r.testo));
-            if (auto *riga = qobject_cast<QLineEdit *>(slt_->Testo()); riga && slt_->Text() != r.testo)
-                riga->setText(r.testo);
-            if (slt_->Text() != r.testo) slt_->setValue(TextMatrix(editRow_, editCol_));
-        }
+        // What was typed, as typed and not yet taken in: the next commit takes it in as the
+        // user's (never as a value the window gave, which a number field would hold as a
+        // text it cannot show).
+        if (slt_->Text() != r.testo) slt_->mostraComeDigitato(r.testo, r.inizio, r.lunghezza);
         const int n = int(slt_->Text().size());
         const int inizio = qBound(0, r.inizio, n);
         slt_->setSelStart(inizio);

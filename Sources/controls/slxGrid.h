@@ -63,6 +63,10 @@ public:
     int addRow(int indice, const QList<Value> &colData);
     void delRow(int indice);
     int rowID(int indice) const;
+    // A mark the window keeps on a row (the stored row it shows); 0 none, and none on a row
+    // added or emptied.
+    qint64 rowTag(int indice) const;
+    void setRowTag(int indice, qint64 tag);
     void setRowID(int indice, int id);
 
     // ---- current cell, selection, scrolling ------------------------------------

@@ -140,6 +140,13 @@ void slxGridModel::setRowData(int r, int v)
     if (r >= 0 && r < gridRows()) rows_[size_t(r)].data = v;
 }
 
+qint64 slxGridModel::rowTag(int r) const { return (r >= 0 && r < gridRows()) ? rows_[size_t(r)].tag : 0; }
+
+void slxGridModel::setRowTag(int r, qint64 v)
+{
+    if (r >= 0 && r < gridRows()) rows_[size_t(r)].tag = v;
+}
+
 void slxGridModel::setColumnAlign(int c, int dataAlign, int fixedAlign)
 {
     if (c < 0 || c >= cols_) return;

@@ -51,6 +51,10 @@ public:
     void updateCell(int r, int c, const std::function<void(slxGridCell &)> &change);
     int rowData(int r) const;
     void setRowData(int r, int v);
+    // A mark the window keeps on a row of its own (the stored row it shows); 0 none, and
+    // none on a row added or cleared.
+    qint64 rowTag(int r) const;
+    void setRowTag(int r, qint64 v);
 
     void setColumnAlign(int c, int dataAlign, int fixedAlign);
     int columnAlign(int c) const;
@@ -69,7 +73,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    struct Row { std::vector<slxGridCell> cells; int data = 0; };
+    struct Row { std::vector<slxGridCell> cells; int data = 0; qint64 tag = 0; };
     Row blankRow() const;
     void cellChanged(int r, int c);
 

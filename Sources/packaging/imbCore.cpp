@@ -214,6 +214,7 @@ void colloca(Griglie &gr, const QList<RigaImb> &memorizzate)
             // As stored: what the grid cannot show as its own is shown as stored, held.
             righe[trovata].qta = m.qta;
             righe[trovata].umi = m.umi;
+            righe[trovata].letta = true;
             continue;
         }
         // An added row at the end of the group, before its new-code row.
@@ -226,6 +227,7 @@ void colloca(Griglie &gr, const QList<RigaImb> &memorizzate)
         r.descrizione = m.rifDesc;
         r.qta = m.qta;
         r.umi = m.umi;
+        r.letta = true;
         righe.insert(dove, r);
         for (int &p : presi[g])
             if (p >= dove) ++p;
@@ -354,7 +356,7 @@ QList<RigaImb> righeDaMemorizzare(const Griglie &gr)
         for (const Riga &r : gr.righe[g]) {
             bool quantita = true;
             const ::Currency q = nullToCur(r.qta, &quantita);
-            if (!r.memorizzabile() || r.codice.trimmed().isEmpty() || (quantita && !(q > ::Currency()))) continue;
+            if (!r.memorizzabile() || r.codice.trimmed().isEmpty() || (quantita && !(q > ::Currency()) && !r.letta)) continue;
             RigaImb m;
             m.rifCod = codiceMemorizzato(r.codice, &m.allAcc);
             m.posizione = r.gruppo;

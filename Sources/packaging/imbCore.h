@@ -57,6 +57,8 @@ struct Riga {
     // or the user's.
     Value qta = Value(::Currency());
     Value umi = Value(1);
+    // A stored row shown, its cells still handing back what was read: kept as it is.
+    bool letta = false;
     // The grid's rowID: 0 on a title row, else the group.
     int rowID() const { return tipo == TipoRiga::Titolo ? 0 : gruppo; }
     // A row that carries a code the sheet may store (listed or added).
@@ -205,7 +207,7 @@ int accetta(Griglie &gr, int g, int riga, const QString &codice, const QString &
 
 // The rows to store, in the walk order of the sheet: grid 0 then grid 1, top to bottom;
 // only listed and added rows with a code and a quantity above 0, or a value that is no
-// quantity (held as read: kept as it is).
+// quantity, or shown as read (a stored row left as it is, whatever it holds).
 QList<RigaImb> righeDaMemorizzare(const Griglie &gr);
 
 // What the rewrite of RecImb does.

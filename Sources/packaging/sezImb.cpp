@@ -360,6 +360,8 @@ imb::Griglie sezImb::griglie() const
             x.descrizione = grid->TextMatrix(r, 2).toString();
             x.qta = grid->TextMatrix(r, 3);
             x.umi = grid->TextMatrix(r, 4);
+            // A stored row, its cells still as read.
+            x.letta = grid->rowTag(r) != 0 && grid->cellaComeLetta(r, 3) && grid->cellaComeLetta(r, 4);
             x.gruppo = grid->rowID(r);
             if (x.codice == griglia::testoNuovo) {
                 x.tipo = imb::TipoRiga::Nuova;
@@ -403,6 +405,7 @@ void sezImb::mostraGriglie(const imb::Griglie &gr)
             case imb::TipoRiga::Aggiunta:
                 r = grid->addRow(0, {Value(x.codice), Value(x.descrizione), x.qta, x.umi});
                 grid->setRowID(r, x.gruppo);
+                grid->setRowTag(r, x.letta ? 1 : 0);
                 if (x.tipo == imb::TipoRiga::Aggiunta) grid->setTextMatrix(r, 0, Value(QStringLiteral("1")));
                 break;
             }

@@ -15,9 +15,8 @@ bool comeCurrency(const Value &v, ::Currency &c)
     case Value::Type::Date: return false;
     default: break;
     }
-    bool ok = true;
-    c = v.toCurrency(&ok);
-    return ok;
+    // The one rule of a stored quantity (quantitaEsatta): a text is none, however it reads.
+    return quantitaEsatta(v, &c);
 }
 } // namespace
 
@@ -25,6 +24,8 @@ QString formatta(const Value &v, const QString &pattern)
 {
     if (v.isNull()) return QString();
     if (v.type() == Value::Type::Double) return itfmt::format(v.toDouble(), pattern);
+    // A text printed as it is stored: never read into a number.
+    if (v.isText()) return v.toString();
     ::Currency c;
     if (!comeCurrency(v, c)) return QString();
     return itfmt::format(c, pattern);
@@ -33,10 +34,7 @@ QString formatta(const Value &v, const QString &pattern)
 bool numerico(const Value &v)
 {
     if (v.isNull() || v.type() == Value::Type::Date) return false;
-    if (v.isNumeric()) return true;
-    bool ok = false;
-    v.toCurrency(&ok);
-    return ok;
+    return v.isNumeric();
 }
 
 bool nonZero(const Value &v)
@@ -142,6 +140,7 @@ int cercaCodice(GrigliaCodici &griglia, const QString &codice, int posizione, in
 
 QString formattaNumero(const Value &v, const QString &suffisso)
 {
+    if (v.isText()) return v.toString();
     if (!prn::nonZero(v)) return QString();
     return prn::formatta(v, QStringLiteral("#,##0") + suffisso);
 }

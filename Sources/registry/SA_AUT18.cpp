@@ -388,6 +388,8 @@ datiSchedaAut SA_AUT18::datiScheda() const
     d.tipo = scelta(cmb[1]);
     for (const QCheckBox *c : chkr) d.operazioni = d.operazioni || c->isChecked();
     for (const QCheckBox *c : chkd) d.operazioni = d.operazioni || c->isChecked();
+    // A text of marks held as read is operations given (the verification tells it).
+    d.operazioni = d.operazioni || legame::tenuto(chkr.front()) || legame::tenuto(chkd.front());
     d.incenerimento = chk[0]->isChecked();
     d.coincenerimento = chk[1]->isChecked();
     d.capacitaTenute = false;

@@ -196,9 +196,15 @@ vfu::Griglie vfuScheda::griglie() const
     vfu::Griglie gr = righe_;
     for (int g = 0; g < 2; ++g)
         for (int r = 0; r < gr.righe[g].size() && r < slg[size_t(g)]->Rows(); ++r) {
-            // As the cells hand them back: as written, or the user's.
-            gr.righe[g][r].qta = slg[size_t(g)]->TextMatrix(r + 1, 3);
-            gr.righe[g][r].umi = slg[size_t(g)]->TextMatrix(r + 1, 4);
+            // As the cells hand them back: as written (what was read, or what the last save
+            // stored), or the user's.
+            vfu::Riga &x = gr.righe[g][r];
+            const slxGrid *grid = slg[size_t(g)];
+            x.qta = grid->TextMatrix(r + 1, 3);
+            x.umi = grid->TextMatrix(r + 1, 4);
+            x.letta = grid->cellaComeLetta(r + 1, 3) && grid->cellaComeLetta(r + 1, 4);
+            x.qtaLetta = x.qta;
+            x.umiLetta = x.umi;
         }
     return gr;
 }

@@ -272,10 +272,11 @@ QList<oprows::Griglia> griglieOperazioni::valori() const
             x.qta = g->TextMatrix(r, 2);
             x.umi = g->TextMatrix(r, 3);
             if (i < mostrate_.size() && r <= mostrate_.at(i).righe.size()) {
+                // The stored row shown there, as read while its cells hand back what was
+                // written (nothing typed or chosen there since).
                 const oprows::Riga &m = mostrate_.at(i).righe.at(r - 1);
                 x.chiave = m.chiave;
-                x.qtaLetta = m.qtaLetta;
-                x.umiLetta = m.umiLetta;
+                x.letta = m.letta && g->cellaComeLetta(r, 2) && g->cellaComeLetta(r, 3);
             }
         }
     }

@@ -52,8 +52,7 @@ void azzera(QList<Griglia> &griglie)
             r.qta = Value(::Currency());
             r.umi = Value(1);
             r.chiave = 0;
-            r.qtaLetta = Value();
-            r.umiLetta = Value();
+            r.letta = false;
         }
 }
 
@@ -69,9 +68,10 @@ QList<Operazione> distribuisci(QList<Griglia> &griglie, const QList<Operazione> 
             for (Riga &r : g.righe) {
                 if (!prese.contains(&r) && compareText(r.codice, codice) == 0) {
                     prese << &r;
-                    r.qta = r.qtaLetta = op.qta;
-                    r.umi = r.umiLetta = op.umi;
+                    r.qta = op.qta;
+                    r.umi = op.umi;
                     r.chiave = op.chiave;
+                    r.letta = true;
                     mostrata = true;
                     break;
                 }

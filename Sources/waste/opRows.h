@@ -44,17 +44,16 @@ struct Tabella {
 
 // One row of a grid: the operation code (empty text for a list entry without one),
 // its quantity and unit (`tipoUnita`: 1 "Kg", 2 "t") as the grid hands them back (as read,
-// or the user's), and the stored row it shows (its key, 0 none) with its quantity and unit
-// as read.
+// or the user's), and the stored row it shows (its key, 0 none), `letta` while its cells
+// still hand back the values read (nothing typed or chosen there).
 struct Riga {
     QString codice;
     Value qta;
     Value umi = Value(1);
     qint64 chiave = 0;
-    Value qtaLetta;
-    Value umiLetta;
+    bool letta = false;
     // The stored row it shows, as it was read.
-    bool comeLetta() const { return chiave != 0 && qta == qtaLetta && umi == umiLetta; }
+    bool comeLetta() const { return chiave != 0 && letta; }
 };
 
 // One grid: the position its rows are stored with, and its rows in list order.
