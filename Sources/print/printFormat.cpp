@@ -24,8 +24,6 @@ QString formatta(const Value &v, const QString &pattern)
 {
     if (v.isNull()) return QString();
     if (v.type() == Value::Type::Double) return itfmt::format(v.toDouble(), pattern);
-    // A text printed as it is stored: never read into a number.
-    if (v.isText()) return v.toString();
     ::Currency c;
     if (!comeCurrency(v, c)) return QString();
     return itfmt::format(c, pattern);
@@ -140,7 +138,6 @@ int cercaCodice(GrigliaCodici &griglia, const QString &codice, int posizione, in
 
 QString formattaNumero(const Value &v, const QString &suffisso)
 {
-    if (v.isText()) return v.toString();
     if (!prn::nonZero(v)) return QString();
     return prn::formatta(v, QStringLiteral("#,##0") + suffisso);
 }

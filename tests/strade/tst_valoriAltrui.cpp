@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <sqlite3.h>
 #include "prove.h"
+#include "sheetTest.h"
 #include "comboKgt.h"
 #include "legameColonna.h"
 #include "msgservice.h"
@@ -155,13 +156,17 @@ struct Censo {
     QList<QPair<QString, qint64>> righeGriglie;
 };
 
-// The field the test changes: a text field of a text column the test leaves, else the first
-// number field.
+// The control the test changes: a text field of a text column the test leaves, else a Yes/No
+// box (so that every quantity holds the values of another tool), else the first number field.
 int esca(const QString &finestra, const Censo &c, const Fotografia &f)
 {
-    int numero = -1;
+    int numero = -1, casella = -1;
     for (int i = 0; i < c.controlli.size(); ++i) {
         const Controllo &x = c.controlli[i];
+        if (x.genere == Controllo::Casella && casella < 0 && x.scrittura.segno < 0 && !x.scrittura.nome.isEmpty()) {
+            const QString tipo = f.tipi.value(c.tavola).value(colonnaIn(f.colonne.value(c.tavola), x.scrittura.nome)).toUpper();
+            if (tipo.startsWith(QLatin1String("YESNO"))) casella = i;
+        }
         // The name of a counterpart is a field as any (left alone by the values of another tool).
         if (x.genere != Controllo::Campo || x.scrittura.nome.isEmpty()
             || (esclusa(finestra, x.scrittura.nome) && x.scrittura.nome.compare(QLatin1String("ragSoc"), Qt::CaseInsensitive) != 0))
@@ -172,7 +177,7 @@ int esca(const QString &finestra, const Censo &c, const Fotografia &f)
         if (tipoCampo == slxTextEngine::Testo && tipo.contains(QLatin1String("CHAR")) && c.lunghezze.value(i) >= 4) return i;
         if (tipoCampo >= slxTextEngine::Intero && numero < 0) numero = i;
     }
-    return numero;
+    return casella >= 0 ? casella : numero;
 }
 
 // The verification of the declaration `sa`, as `qubtool verify` tells it.
@@ -324,12 +329,19 @@ private slots:
         // gives nothing or an empty text, which are no value: the window rightly asks for it.
         static const QStringList regole{"via",     "attIstat", "Addetti", "Mesi",   "slVia",  "saCognome",
                                         "saNome", "suTipo",   "discDep", "disc191", "qtaDep", "qta191"};
+        // With nothing, the first quantity of the record keeps its own (a window asks for at
+        // least one).
+        bool unaQuantita = a != Altrui::Nulla;
         const auto aggiungi = [&](const Controllo &c, bool richiesto, const QString &tavola, qint64 riga) {
             const QString col = c.scrittura.nome;
             if (col.isEmpty() || esclusa(finestra, col) || c.genere == Controllo::Comune) return;
             if (a == Altrui::Nulla && (richiesto || regole.contains(col, Qt::CaseInsensitive))) return;
             const int i = colonnaIn(f0.colonne.value(tavola), col);
             if (i < 0) return;
+            if (!unaQuantita && tavola == cs.tavola && f0.tipi.value(tavola).value(i).toUpper().startsWith(QLatin1String("CURRENCY"))) {
+                unaQuantita = true;
+                return;
+            }
             const QString chiave = QStringLiteral("%1.%2.%3").arg(tavola).arg(riga).arg(f0.colonne.value(tavola)[i]);
             if (visti.contains(chiave)) return;
             const QString stored = f0.righe.value(tavola).value(riga).value(i);
@@ -457,6 +469,74 @@ private slots:
         });
         MsgService::setAnswerHook({});
         QVERIFY(dentro);
+    }
+
+    // A quantity stored as a text that reads as a number, "12600,25" in qtaCons: no quantity
+    // for the window (shown as stored, marked, kept by a save of "Fangoso"), for the
+    // verification ("non è una quantità") and for the export (the declaration left out, and
+    // with --senza-verifica refused, never written as 12.600,250), the same value for all.
+    void testoCheSembraUnaQuantita()
+    {
+        Famiglia *fam = famigliaDi(famiglie, QStringLiteral("RIF"));
+        QVERIFY(fam);
+        const Programma &p = fam->programma;
+        const Finestra f = fam->finestra(QStringLiteral("RIF"));
+        QVERIFY(nuovoCaso(p));
+        QString perche;
+        const qint64 rif = sheettest::scalar(p.db, "SELECT MAX(RifID) FROM SezRif").toLong();
+        Bersaglio b;
+        b.tavola = QStringLiteral("SezRif");
+        b.riga = rif;
+        b.colonna = QStringLiteral("qtaCons");
+        b.valore = Value(QStringLiteral("12600,25"));
+        QVERIFY2(scrivi(p.db, {b}, &perche), qPrintable(perche));
+        const auto memorizzato = [&] {
+            return sheettest::scalar(p.db, "SELECT typeof(qtaCons) || ':' || quote(qtaCons) FROM SezRif WHERE RifID = ?", {Value(rif)}).toString();
+        };
+        QCOMPARE(memorizzato(), QStringLiteral("text:'12600,25'"));
+        ScriptedMessages sm;
+        bool dentro = false;
+        f.usa([&](QWidget *w) {
+            dentro = true;
+            Controllo qta, fangoso;
+            for (const Controllo &c : censisci(w, f.escludi, f.colonna)) {
+                if (c.scrittura.nome == QLatin1String("qtaCons") && c.genere == Controllo::Campo) qta = c;
+                if (c.scrittura.nome == QLatin1String("sfFangoso")) fangoso = c;
+            }
+            QVERIFY(qta.w && fangoso.w);
+            auto *t = static_cast<slxText *>(qta.w.data());
+            QCOMPARE(t->Text(), QStringLiteral("12600,25"));
+            QVERIFY(segnato(qta));
+            QVERIFY2(t->toolTip().contains(QStringLiteral("non è una quantità")), qPrintable(t->toolTip()));
+            QString era, ora;
+            QVERIFY2(raggiungi(w, fangoso, &perche), qPrintable(perche));
+            QVERIFY2(cambia(w, fangoso, &era, &ora, &perche), qPrintable(perche));
+            slxForm *form = formDi(w);
+            QVERIFY(form && form->saveButton()->isEnabled());
+            clic(form->saveButton());
+            pompa();
+            QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+            QCOMPARE(t->Text(), QStringLiteral("12600,25"));
+        });
+        QVERIFY(dentro);
+        fineCaso();
+        QCOMPARE(memorizzato(), QStringLiteral("text:'12600,25'"));
+        const QString v = verifica(p.db, p.sa1);
+        QVERIFY2(v.contains(QStringLiteral("il valore \"12600,25\"")) && v.contains(QStringLiteral("non è una quantità")), qPrintable(v));
+        // The export leaves the declaration out, and refuses it when told to write it as stored.
+        const QString file = dir.filePath(QStringLiteral("dichiarazioni.000"));
+        for (const bool senzaVerifica : {false, true}) {
+            QStringList args{QStringLiteral("export"), QStringLiteral("--db"), p.db, QStringLiteral("--out"), file, QStringLiteral("--id"),
+                             QString::number(p.sa1)};
+            if (senzaVerifica) args << QStringLiteral("--senza-verifica");
+            QFile::remove(file);
+            const fixture::Uscita u = fixture::esegui(fixture::programPath(QStringLiteral("qubtool")), args);
+            const QString detto = QString::fromUtf8(u.out + u.err);
+            QVERIFY2(u.rc != 0, qPrintable(detto));
+            QFile out(file);
+            QVERIFY2(!out.exists() || (out.open(QIODevice::ReadOnly) && !out.readAll().contains("12600250")), qPrintable(detto));
+        }
+        QCOMPARE(memorizzato(), QStringLiteral("text:'12600,25'"));
     }
 };
 
