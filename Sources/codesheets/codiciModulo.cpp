@@ -225,6 +225,16 @@ qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod,
     return nullToLng(cn.scalar(sql, p));
 }
 
+bool stessaQuantita(const Value &a, const Value &b)
+{
+    bool okA = true, okB = true;
+    const ::Currency x = nullToCur(a, &okA), y = nullToCur(b, &okB);
+    if (okA && okB) return x == y;
+    return a == b;
+}
+
+Value quantitaDaScrivere(const Value &q) { return q.type() == Value::Type::Double ? Value(nullToCur(q)) : q; }
+
 bool scriviScheda(Connection &cn, const Famiglia &f, const QString &nome, const ColonneScheda &fisse,
                   const ColonneScheda &colonne, qint64 &idScheda, DbError *errore)
 {

@@ -361,7 +361,7 @@ QList<RigaImb> righeDaMemorizzare(const Griglie &gr)
             m.rifCod = codiceMemorizzato(r.codice, &m.allAcc);
             m.posizione = r.gruppo;
             // An exact amount for the user's number; anything else as the grid hands it back.
-            m.qta = r.qta.type() == Value::Type::Double ? Value(q) : r.qta;
+            m.qta = codicimod::quantitaDaScrivere(r.qta);
             m.umi = r.umi;
             l.append(m);
         }
@@ -436,7 +436,7 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
         nomi << c.nome;
         // Quantities are exact amounts whatever the field handed over (a decimal field gives a
         // double); anything else as the field hands it back (as read, or the unit chosen).
-        valori << (c.valore.type() == Value::Type::Double ? Value(nullToCur(c.valore)) : c.valore);
+        valori << codicimod::quantitaDaScrivere(c.valore);
     }
     if (!codicimod::scriviScheda(cn, moduliImballaggi::famiglia(), QStringLiteral("IMB"), {{QStringLiteral("saID")}, {Value(saID)}},
                                  {nomi, valori}, id, errore))

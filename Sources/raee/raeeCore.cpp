@@ -285,17 +285,10 @@ void distribuisci(const Tipo &t, Griglie &gr, const QList<RigaRec> &memorizzate)
     }
 }
 
+using codicimod::quantitaDaScrivere;
+using codicimod::stessaQuantita;
+
 namespace {
-// The same quantity or unit: numbers by value, anything else as it is.
-bool uguali(const Value &a, const Value &b)
-{
-    bool okA = true, okB = true;
-    const ::Currency x = nullToCur(a, &okA), y = nullToCur(b, &okB);
-    if (okA && okB) return x == y;
-    return a == b;
-}
-// A quantity as it is written: a field's real as an exact amount, anything else as it is.
-Value daScrivere(const Value &q) { return q.type() == Value::Type::Double ? Value(nullToCur(q)) : q; }
 // A quantity of 0 or none (a value that is no quantity is neither).
 bool zero(const Value &q)
 {
@@ -345,7 +338,7 @@ Piano pianifica(const Tipo &t, const Griglie &gr, const QList<RigaRec> &memorizz
         // Shown as it was read and left so: nothing to write.
         if (x.comeLetta() && x.rsrID == m.rsrID) continue;
         if (rigaUtente(x.rowID) || !zero(x.qta)) {
-            if (!uguali(m.qta, x.qta) || !uguali(m.umi, x.umi)) {
+            if (!stessaQuantita(m.qta, x.qta) || !stessaQuantita(m.umi, x.umi)) {
                 Azione a;
                 a.tipo = Azione::Aggiorna;
                 a.rsrID = m.rsrID;
@@ -353,7 +346,7 @@ Piano pianifica(const Tipo &t, const Griglie &gr, const QList<RigaRec> &memorizz
                 a.riga = r;
                 a.posizione = m.posizione;
                 a.rifCod = m.rifCod;
-                a.qta = daScrivere(x.qta);
+                a.qta = quantitaDaScrivere(x.qta);
                 a.umi = x.umi;
                 p.azioni.append(a);
             }
@@ -379,7 +372,7 @@ Piano pianifica(const Tipo &t, const Griglie &gr, const QList<RigaRec> &memorizz
             a.riga = i + 1;
             a.posizione = sezione(x.rowID);
             a.rifCod = x.codice.trimmed();
-            a.qta = daScrivere(x.qta);
+            a.qta = quantitaDaScrivere(x.qta);
             a.umi = x.umi;
             p.azioni.append(a);
         }
@@ -438,7 +431,7 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
         if (!ammesse.contains(c.nome)) continue;
         nomi << c.nome;
         // As the field hands it back (as read, or the user's), a real as an exact amount.
-        valori << daScrivere(c.valore);
+        valori << quantitaDaScrivere(c.valore);
     }
     if (!codicimod::scriviScheda(cn, moduliRaee::famiglia(), t.sigla, {{QStringLiteral("saID"), QStringLiteral("srTipo")}, {Value(s.saID), Value(t.srTipo)}},
                                  {nomi, valori}, id, errore))

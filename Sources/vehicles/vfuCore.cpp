@@ -213,18 +213,8 @@ void distribuisci(const Tipo &t, Griglie &gr, const QList<RigaVfu> &memorizzate)
     }
 }
 
-namespace {
-// The same quantity or unit: numbers by value, anything else as it is.
-bool uguali(const Value &a, const Value &b)
-{
-    bool okA = true, okB = true;
-    const ::Currency x = nullToCur(a, &okA), y = nullToCur(b, &okB);
-    if (okA && okB) return x == y;
-    return a == b;
-}
-// A quantity as it is written: a field's real as an exact amount, anything else as it is.
-Value daScrivere(const Value &q) { return q.type() == Value::Type::Double ? Value(nullToCur(q)) : q; }
-} // namespace
+using codicimod::quantitaDaScrivere;
+using codicimod::stessaQuantita;
 
 QList<Azione> sincronizza(const Tipo &t, const Griglie &gr, const QList<RigaVfu> &memorizzate)
 {
@@ -241,14 +231,14 @@ QList<Azione> sincronizza(const Tipo &t, const Griglie &gr, const QList<RigaVfu>
         bool quantita = true;
         if (nullToCur(r.qta, &quantita) <= ::Currency() && quantita)
             piano.append({Azione::Elimina, m.rvID, m.posizione, m.rifCod, m.qta, m.umi});
-        else if (!uguali(r.qta, m.qta) || !uguali(r.umi, m.umi))
-            piano.append({Azione::Aggiorna, m.rvID, m.posizione, m.rifCod, daScrivere(r.qta), r.umi});
+        else if (!stessaQuantita(r.qta, m.qta) || !stessaQuantita(r.umi, m.umi))
+            piano.append({Azione::Aggiorna, m.rvID, m.posizione, m.rifCod, quantitaDaScrivere(r.qta), r.umi});
     }
     for (int g = 0; g < 2; ++g)
         for (int i = 0; i < gr.righe[g].size(); ++i) {
             const Riga &r = gr.righe[g].at(i);
             if (presi[g].contains(i) || !r.codiceReale() || rigaAnno(t, r) || nullToCur(r.qta) <= ::Currency()) continue;
-            piano.append({Azione::Aggiungi, 0, g + 1, r.codice.trimmed(), daScrivere(r.qta), r.umi});
+            piano.append({Azione::Aggiungi, 0, g + 1, r.codice.trimmed(), quantitaDaScrivere(r.qta), r.umi});
         }
     return piano;
 }
@@ -305,7 +295,7 @@ bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<C
         nomi << c.nome;
         // Quantities are exact amounts whatever the field handed over (a decimal field
         // gives a double); anything else as the field hands it back (as read, or a unit).
-        valori << daScrivere(c.valore);
+        valori << quantitaDaScrivere(c.valore);
     }
     if (!codicimod::scriviScheda(cn, moduliVeicoli::famiglia(), t.sigla, {{QStringLiteral("saID"), QStringLiteral("vfuTipo")}, {Value(saID), Value(t.vfuTipo)}},
                                  {nomi, valori}, id, errore))
