@@ -215,6 +215,8 @@ void colloca(Griglie &gr, const QList<RigaImb> &memorizzate)
             righe[trovata].qta = m.qta;
             righe[trovata].umi = m.umi;
             righe[trovata].letta = true;
+            righe[trovata].qtaLetta = m.qta;
+            righe[trovata].umiLetta = m.umi;
             continue;
         }
         // An added row at the end of the group, before its new-code row.
@@ -228,6 +230,8 @@ void colloca(Griglie &gr, const QList<RigaImb> &memorizzate)
         r.qta = m.qta;
         r.umi = m.umi;
         r.letta = true;
+        r.qtaLetta = m.qta;
+        r.umiLetta = m.umi;
         righe.insert(dove, r);
         for (int &p : presi[g])
             if (p >= dove) ++p;
@@ -356,7 +360,7 @@ QList<RigaImb> righeDaMemorizzare(const Griglie &gr)
         for (const Riga &r : gr.righe[g]) {
             bool quantita = true;
             const ::Currency q = nullToCur(r.qta, &quantita);
-            if (!r.memorizzabile() || r.codice.trimmed().isEmpty() || (quantita && !(q > ::Currency()) && !r.letta)) continue;
+            if (!r.memorizzabile() || r.codice.trimmed().isEmpty() || (quantita && !(q > ::Currency()) && !r.comeLetta())) continue;
             RigaImb m;
             m.rifCod = codiceMemorizzato(r.codice, &m.allAcc);
             m.posizione = r.gruppo;

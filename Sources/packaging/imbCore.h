@@ -57,8 +57,11 @@ struct Riga {
     // or the user's.
     Value qta = Value(::Currency());
     Value umi = Value(1);
-    // A stored row shown, its cells still handing back what was read: kept as it is.
+    // A stored row shown (`letta`), with its quantity and unit as read: kept as it is while
+    // it holds them.
     bool letta = false;
+    Value qtaLetta, umiLetta;
+    bool comeLetta() const { return letta && qta == qtaLetta && umi == umiLetta; }
     // The grid's rowID: 0 on a title row, else the group.
     int rowID() const { return tipo == TipoRiga::Titolo ? 0 : gruppo; }
     // A row that carries a code the sheet may store (listed or added).

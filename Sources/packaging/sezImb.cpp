@@ -362,6 +362,8 @@ imb::Griglie sezImb::griglie() const
             x.umi = grid->TextMatrix(r, 4);
             // A stored row, its cells still as read.
             x.letta = grid->rowTag(r) != 0 && grid->cellaComeLetta(r, 3) && grid->cellaComeLetta(r, 4);
+            x.qtaLetta = x.qta;
+            x.umiLetta = x.umi;
             x.gruppo = grid->rowID(r);
             if (x.codice == griglia::testoNuovo) {
                 x.tipo = imb::TipoRiga::Nuova;
