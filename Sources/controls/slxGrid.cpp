@@ -1400,6 +1400,8 @@ bool slxGrid::validateEdit()
         v = slt_->value();
         dellUtente = !slt_->engine().comeLetto();
     }
+    // A cell the user had written already stays his, opened again and left as it was.
+    dellUtente = dellUtente || model_->cell(editRow_, editCol_).dellUtente;
     bool cancel = false;
     if (onValidateEdit) onValidateEdit(cancel, v);
     if (cancel) {
