@@ -72,7 +72,7 @@ bool StatoImportazione::rigaDellaScheda(const Scrittura &r)
     tracciato::VoceScheda v;
     v.codice = toCp1252(valoreDi(r, "rifCod").toString());
     v.posizione = valoreDi(r, "Posizione").toLong();
-    v.zero = tracciato::quantitaMemorizzata(valoreDi(r, "qta")).isZero() && !valoreDi(r, "qta").isText();
+    v.zero = valoreDi(r, "qta").toCurrency().isZero();
     voci << v;
     // A zero row of this code taken back as the export's own, which this row makes a row
     // of the sheet: it comes back first, from its own line.

@@ -696,7 +696,7 @@ void expClass::materiali(int tavola, const Tabella &t, int riga, qint64 genere, 
         const int col = p.colonna[size_t(c.numero - 1)];
         if (c.forma != tracciato::Forma::Quantita || col < 0) continue;
         const Value &v = t.valore(riga, col);
-        if (!v.isNull() && (v.isText() || !tracciato::quantitaMemorizzata(v).isZero())) {
+        if (!v.isNull() && !v.toCurrency().isZero()) {
             scrivi = true;
             break;
         }

@@ -227,8 +227,7 @@ void SezioneUnita::scriviPassi(const Tabella &righe)
             const Value &q = righe.valore(r.indice, cQta);
             v.codice = r.codice;
             v.posizione = r.posizione;
-            // A text is no quantity, and no zero either (the one rule of a stored quantity).
-            v.zero = q.isNull() || (!q.isText() && tracciato::quantitaMemorizzata(q).isZero());
+            v.zero = q.isNull() || q.toCurrency().isZero();
             break;
         }
         case Passo::RigaVuota:
