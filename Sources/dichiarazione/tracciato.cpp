@@ -1035,11 +1035,10 @@ bool daPrivati(const Value &privati)
 Currency quantitaMemorizzata(const Value &v)
 {
     if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
-    // The one rule of a stored quantity (quantitaEsatta): a text is none, however it reads.
-    Currency q;
-    if (quantitaONulla(v, &q)) return q;
-    if (v.type() == Value::Type::Double) return v.toCurrency();
-    return Currency();
+    if (v.isNull()) return Currency();
+    bool ok = true;
+    const Currency c = v.toCurrency(&ok);
+    return ok ? c : Currency();
 }
 
 QString oggettoNonScritto(const Colonna &c)
