@@ -225,6 +225,16 @@ qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod,
     return nullToLng(cn.scalar(sql, p));
 }
 
+bool stessaQuantita(const Value &a, const Value &b)
+{
+    bool okA = true, okB = true;
+    const ::Currency x = nullToCur(a, &okA), y = nullToCur(b, &okB);
+    if (okA && okB) return x == y;
+    return a == b;
+}
+
+Value quantitaDaScrivere(const Value &q) { return q.type() == Value::Type::Double ? Value(nullToCur(q)) : q; }
+
 bool scriviScheda(Connection &cn, const Famiglia &f, const QString &nome, const ColonneScheda &fisse,
                   const ColonneScheda &colonne, qint64 &idScheda, DbError *errore)
 {
@@ -250,11 +260,23 @@ bool scriviScheda(Connection &cn, const Famiglia &f, const QString &nome, const 
         if (cn.lastError().isError()) return rifiutata();
         trovate = int(n.toLong());
     } else {
-        QStringList set;
-        for (const QString &c : colonne.nomi) set << c + QStringLiteral(" = ?");
-        if (!cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(f.tabellaSchede, set.join(QStringLiteral(", ")), f.colonnaScheda),
-                     colonne.valori + Params{Value(idScheda)}, &trovate))
-            return rifiutata();
+        // Only the columns whose value differs from the stored one are written
+        // (Recordset::setField): a value handed back as it was read leaves its column as it is.
+        Recordset rs;
+        if (!rs.openTable(cn, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?").arg(f.colonnaScheda, colonne.nomi.join(QStringLiteral(", ")), f.tabellaSchede),
+                          {Value(idScheda)}, f.tabellaSchede, f.colonnaScheda)) {
+            if (errore) *errore = conLaTabella(cn, f.tabellaSchede, rs.lastError());
+            return false;
+        }
+        trovate = rs.RecordCount();
+        if (trovate > 0) {
+            bool ok = true;
+            for (int i = 0; i < colonne.nomi.size() && ok; ++i) ok = rs.setField(colonne.nomi.at(i), colonne.valori.value(i));
+            if (!ok || !rs.Update()) {
+                if (errore) *errore = conLaTabella(cn, f.tabellaSchede, rs.lastError());
+                return false;
+            }
+        }
     }
     if (trovate == 0) {
         if (errore) {

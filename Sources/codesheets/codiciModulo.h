@@ -166,4 +166,10 @@ bool eliminaScheda(Connection &cn, const Famiglia &f, qint64 idScheda, DbError *
 bool eliminaModuliCodice(Connection &cn, const Famiglia &f, qint64 idScheda, const QString &rifCod,
                          DbError *errore = nullptr);
 
+// The rows of the sheets' grids, as the sheets' plans compare and write them: the same
+// quantity or unit (numbers by value, anything else, a text held as read, as it is), and a
+// quantity as it is written (a field's real as an exact amount, anything else as it is).
+bool stessaQuantita(const Value &a, const Value &b);
+Value quantitaDaScrivere(const Value &q);
+
 } // namespace codicimod

@@ -336,7 +336,7 @@ bool RT_CODICE::scriviModulo(Recordset &r, bool nuovo)
 {
     if (!modControparteCodice::scriviModulo(r, nuovo)) return false;
     if (!sllSoggetto || cp->lato() == counterpart::Lato::Privati) return true;
-    return r.setField(QStringLiteral("Privati"), Value(soggetto_ == 2 ? moduleFrame::descrittore().valoreDistributori : 0));
+    return r.setFieldSeDiverso(QStringLiteral("Privati"), Value(soggetto_ == 2 ? moduleFrame::descrittore().valoreDistributori : 0));
 }
 
 void RT_CODICE::bloccaLati()
@@ -561,7 +561,7 @@ bool DR_CODICE::scriviCollegati(int id, bool nuovo)
 {
     if (!modControparteCodice::scriviCollegati(id, nuovo)) return false;
     DbError e;
-    if (!oprows::scrivi(db->qubCnn, tabellaRighe(), id, oprows::daSalvare(ops->valori()), &e)) {
+    if (!oprows::scrivi(db->qubCnn, tabellaRighe(), id, oprows::daSalvare(ops->valori(), ops->nonMostrate()), &e)) {
         setErrFromDb(e);
         return false;
     }

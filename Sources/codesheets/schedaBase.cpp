@@ -155,7 +155,8 @@ CampoQta campoQta(QWidget *parent, int i, const QString &etichetta, const QStrin
 
 void campoVuoto(slxText *campo)
 {
-    campo->setValue(Value());
+    // 0, the value a new row stores, shown as no quantity at all.
+    campo->setValue(Value(campo->ControlType() == slxTextEngine::Testo || campo->ControlType() == slxTextEngine::Data ? Value() : Value(0)));
     // The box alone is emptied: the field takes its text back from the box as soon as it
     // is used.
     if (QLineEdit *box = campo->lineBox()) {

@@ -16,22 +16,67 @@ comboKgt::comboKgt(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
     cmb_->setCurrentIndex(0);
     slxcombo::fillHost(this, cmb_);
     cmb_->installEventFilter(this);
+    // A unit chosen (by key, list or wheel) is the user's: a unit held as read goes.
+    connect(cmb_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
+        if (scrivendo_ || i >= 2) return;
+        lettura_.sostituisci();
+        togliTenuto();
+    });
 }
 
 int comboKgt::currentIndex() const { return cmb_->currentIndex(); }
 
-int comboKgt::Value() const { return cmb_->currentIndex() + 1; }
+int comboKgt::Value() const
+{
+    const int i = cmb_->currentIndex();
+    return i == 0 || i == 1 ? i + 1 : 0;
+}
+
+::Value comboKgt::valore() const { return lettura_.comeLetto() ? lettura_.letto() : ::Value(Value()); }
 
 void comboKgt::setValue(const ::Value &v)
 {
-    bool ok = false;
-    const bool isTwo = (v.isNumeric() || v.isText()) && v.toDouble(&ok) == 2.0 && ok;
-    cmb_->setCurrentIndex(isTwo ? 1 : 0);
+    scrivendo_ = true;
+    lettura_.leggi(v, motivoNonProprio(GenereValore::Unita, v));
+    if (lettura_.tenuto()) {
+        // Shown as stored: an entry of its own, after the two units.
+        if (cmb_->count() < 3) cmb_->addItem(lettura_.testo());
+        else cmb_->setItemText(2, lettura_.testo());
+        cmb_->setCurrentIndex(2);
+    } else {
+        qint64 u = 1;
+        interoEsatto(v, &u);
+        cmb_->setCurrentIndex(u == 2 ? 1 : 0);
+        togliTenuto();
+    }
+    scrivendo_ = false;
+    segna();
     // The window's own value (a record loaded, a blank one, a unit it fills in): no change
     // pending, and none of the user's either, also while the box has the focus: leaving it
     // afterwards reports no change (Changed compares with this unit until the next focus).
     preso_ = cmb_->currentIndex();
     entryIndex_ = preso_;
+}
+
+void comboKgt::togliTenuto()
+{
+    if (cmb_->count() > 2) {
+        const bool era = scrivendo_;
+        scrivendo_ = true;
+        if (cmb_->currentIndex() >= 2) cmb_->setCurrentIndex(0);
+        while (cmb_->count() > 2) cmb_->removeItem(cmb_->count() - 1);
+        // An index taken from the entry gone still names the unit shown.
+        if (preso_ >= 2) preso_ = -1;
+        if (entryIndex_ >= 2) entryIndex_ = -1;
+        scrivendo_ = era;
+    }
+    segna();
+}
+
+void comboKgt::segna()
+{
+    const bool segnato = lettura_.tenuto() && cmb_->currentIndex() == 2;
+    segnaComeTenuto(this, segnato ? spiegazioneTenuto(lettura_.letto(), lettura_.motivo(), GenereValore::Unita) : QString(), cmb_);
 }
 
 bool comboKgt::entryPending() { return !locked_ && isEnabled() && cmb_->currentIndex() != preso_; }
@@ -81,7 +126,8 @@ int comboKgt::sceltaDa(int keyAscii) const
 {
     if (keyAscii <= 32 || keyAscii == 127) return -1;
     const QString t = QString(QChar(char16_t(keyAscii)));
-    for (int i = 0; i < cmb_->count(); ++i)
+    // The two units alone: never the entry of a unit held as read.
+    for (int i = 0; i < qMin(2, cmb_->count()); ++i)
         if (cmb_->itemText(i).startsWith(t, Qt::CaseInsensitive)) return i;
     return -1;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The unit box beside every quantity: a list-only combo with "Kg" (unit 1)
-// and "t" (unit 2). Value is the unit code of the unit columns; a Null or
-// unknown unit shows "Kg". Also the in-place editor of the grid's unit
-// columns.
+// and "t" (unit 2). Value is the unit code of the unit columns. A unit read that is
+// neither (3, Null, a text) is held as it was read (valoreLetto.h): shown as stored, as a
+// third entry in dark red with a tool tip that says why, handed back as it is until the
+// user chooses "Kg" or "t", which takes its place. Also the in-place editor of the grid's
+// unit columns.
 #include "slxBindable.h"
+#include "valoreLetto.h"
 #include "value.h"
 #include <QWidget>
 #include <functional>
@@ -15,10 +18,18 @@ class comboKgt : public QWidget, public slxBindable {
 public:
     explicit comboKgt(QWidget *parent = nullptr);
 
-    // 1 "Kg", 2 "t"; 0 only while nothing is selected.
+    // 1 "Kg", 2 "t"; 0 while nothing is selected or a unit held as read is shown.
     int Value() const;
-    // 2 (a number, or a text that reads as 2) selects "t"; anything else "Kg".
+    // 1 selects "Kg" and 2 "t" (a whole number, as interoEsatto reads it); anything else is
+    // held as it is (shown as stored, marked). The value is the one handed back until the
+    // user chooses a unit.
     void setValue(const ::Value &v);
+    // What the box hands back: the unit as it was read, until the user chose one; then Value().
+    ::Value valore() const;
+    // The box shows a unit held as read that is neither "Kg" nor "t".
+    bool mostraTenuto() const { return lettura_.tenuto(); }
+    // The box hands back the unit as it was given (none chosen since).
+    bool comeLetto() const { return lettura_.comeLetto(); }
     // The selected entry's text.
     QString Text() const;
     // True when the selection differs from the one it had when the box last
@@ -57,9 +68,10 @@ public:
 
     // slxBindable
     QString boundField() const override { return field_; }
-    ::Value boundValue() const override { return ::Value(Value()); }
+    ::Value boundValue() const override { return valore(); }
     void setBoundValue(const ::Value &v) override { setValue(v); }
-    void clearBoundValue() override { setBoundValue(::Value()); }
+    // A blank record's unit: "Kg".
+    void clearBoundValue() override { setBoundValue(::Value(1)); }
     bool matchEntry(bool &modificato) override { modificato = Changed(); return true; }
     // A unit chosen (by key, list or wheel) and not yet taken in by the window's check:
     // a change every road out asks about and the save takes in, as a field being typed.
@@ -71,7 +83,12 @@ protected:
 
 private:
     int currentIndex() const;
+    // The entry of a unit held as read goes, and with it its mark.
+    void togliTenuto();
+    void segna();
     QComboBox *cmb_;
+    ValoreLetto lettura_;
+    bool scrivendo_ = false;   // the window writes the box (setValue): no choice of the user
     QString field_;
     int entryIndex_ = 0;
     int preso_ = 0;        // the selection the window holds: written by it, or taken in

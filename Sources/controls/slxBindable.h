@@ -11,10 +11,10 @@ public:
     virtual ~slxBindable() = default;
     // Name of the bound column; empty when the control is not bound.
     virtual QString boundField() const = 0;
-    // The value written to the column on save. A value loaded that the control cannot show
-    // as it is (a date another tool stored otherwise than the program) is kept as it was
-    // loaded, and handed back so, until the user types over it: a save of other fields
-    // writes nothing for it (Recordset::setField).
+    // The value written to the column on save: the value as it was loaded, whatever it is
+    // (one the control cannot show as its own shown as stored and marked: valoreLetto.h),
+    // until the user types or chooses another: a save of other fields writes nothing for
+    // it (Recordset::setField).
     virtual Value boundValue() const = 0;
     // Loads the column's value (Null included); also resets the changed test.
     virtual void setBoundValue(const Value &v) = 0;
@@ -68,7 +68,8 @@ public:
         Value valore;
         Value vecchio;
         int scritture = -1;
-        Value letto;   // the value kept as it was loaded (Null: none)
+        Value letto;            // the value as it was loaded
+        bool comeLetto = false; // ... still handed back (nothing of the user's taken in)
     };
     virtual Tenuto tenuto() const { return {}; }
     // The window's check refused what matchEntry took in: the control holds again what

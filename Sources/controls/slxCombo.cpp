@@ -27,19 +27,39 @@ slxCombo::slxCombo(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
     connect(cmb_->lineEdit(), &QLineEdit::textEdited, this, [this] {
         sel_ = -1;
         typed_ = true;
+        sostituito();
     });
     connect(cmb_, &QComboBox::editTextChanged, this, [this] { if (onChange) onChange(); });
     connect(cmb_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         sel_ = i;
         typed_ = true;
+        sostituito();
         if (onClick) onClick();
     });
+}
+
+void slxCombo::sostituito()
+{
+    if (!lettura_.comeLetto()) return;
+    lettura_.sostituisci();
+    segna();
+}
+
+void slxCombo::segna()
+{
+    segnaComeTenuto(this, lettura_.tenuto() ? spiegazioneTenuto(lettura_.letto(), lettura_.motivo(), GenereValore::Codice) : QString(),
+                    cmb_->lineEdit());
 }
 
 int slxCombo::Count() const { return cmb_->count(); }
 QString slxCombo::List(int i) const { return cmb_->itemText(i); }
 QString slxCombo::Text() const { return cmb_->currentText(); }
-void slxCombo::setListIndex(int i) { selectIndex(i); }
+void slxCombo::setListIndex(int i)
+{
+    // The window's choice takes the place of the value given.
+    sostituito();
+    selectIndex(i);
+}
 
 void slxCombo::setLocked(bool on)
 {
@@ -85,21 +105,26 @@ void slxCombo::setValue(const ::Value &v)
     // even when the last commit had been refused.
     refused_ = false;
     typed_ = false;
+    int trovato = -1;
+    bool nessuno = v.isNull();
     if (keyString_) {
-        if (v.isNull()) { selectIndex(-1); return; }
         const QString key = v.toString();
-        for (int i = 0; i < cmb_->count(); ++i)
-            if (compareText(keyOf(i), key) == 0) { selectIndex(i); return; }
-        selectIndex(-1);
-        return;
+        for (int i = 0; !nessuno && i < cmb_->count(); ++i)
+            if (compareText(keyOf(i), key) == 0) { trovato = i; break; }
+    } else {
+        // Null, a text that is no number or a key out of range select nothing.
+        bool ok = false;
+        const qint64 k = v.isNull() ? 0 : v.toLong(&ok);
+        nessuno = nessuno || (ok && k == 0 && !v.isText());
+        if (!v.isNull() && ok && k >= 1 && k <= 2147483647LL)
+            for (int i = 0; i < cmb_->count(); ++i)
+                if (itemData(i) == int(k)) { trovato = i; break; }
     }
-    // Null, a text that is no number or a key out of range select nothing.
-    bool ok = false;
-    const qint64 k = v.isNull() ? 0 : v.toLong(&ok);
-    if (v.isNull() || !ok || k < 1 || k > 2147483647LL) { selectIndex(-1); return; }
-    for (int i = 0; i < cmb_->count(); ++i)
-        if (itemData(i) == int(k)) { selectIndex(i); return; }
-    selectIndex(-1);
+    // What the list lacks (other than no entry at all) is held as given, shown as stored.
+    lettura_.leggi(v, trovato >= 0 || nessuno ? QString() : QStringLiteral("non è una voce dell'elenco"));
+    selectIndex(trovato);
+    if (lettura_.tenuto()) cmb_->setEditText(lettura_.testo());
+    segna();
 }
 
 void slxCombo::setBoundValue(const ::Value &v)
@@ -212,6 +237,11 @@ bool slxCombo::commit(bool &modificato)
 {
     modificato = (sel_ != entryIndex_);
     if (sel_ >= 0) return true;
+    // The key held as given, shown as stored and untouched: no change.
+    if (lettura_.tenuto() && cmb_->currentText() == lettura_.testo()) {
+        modificato = false;
+        return true;
+    }
     if (cmb_->count() == 0) {
         cmb_->setEditText(QString());
         return true;

@@ -8,6 +8,7 @@
 // same comparison Match uses, so the first entry that matches a typed prefix
 // is the first in alphabetical order whatever order the query gave.
 #include "slxBindable.h"
+#include "valoreLetto.h"
 #include "value.h"
 #include <QStringList>
 #include <QWidget>
@@ -48,7 +49,12 @@ public:
     // Numeric keys: a value below 1, Null, a value that is not a number or a
     // key not in the list selects nothing. Text keys: Null selects nothing,
     // else the first entry whose key equals the text (case ignored).
+    // The value is kept as it was given and handed back (boundValue) until the user picks
+    // or types another entry (valoreLetto.h); a key the list lacks is shown as stored, in
+    // dark red with a tool tip that says why, and no empty field.
     void setValue(const ::Value &v);
+    // The combo shows a key held as given that its list lacks.
+    bool mostraTenuto() const { return lettura_.tenuto(); }
 
     // Inserts an entry in its sorted place (after equal texts).
     void AddItem(const QString &testo, const std::optional<::Value> &valore = std::nullopt);
@@ -74,7 +80,7 @@ public:
 
     // slxBindable
     QString boundField() const override { return Field; }
-    ::Value boundValue() const override { return Value(); }
+    ::Value boundValue() const override { return lettura_.comeLetto() ? lettura_.letto() : Value(); }
     void setBoundValue(const ::Value &v) override;
     void clearBoundValue() override { setBoundValue(keyString_ ? ::Value() : ::Value(0)); }
     bool matchEntry(bool &modificato) override { return Match(modificato); }
@@ -99,4 +105,8 @@ private:
     int matchEntry_ = 0;
     bool locked_ = false;
     QStringList keys_;
+    ValoreLetto lettura_;
+    // The user's entry: the value given goes, and with it its mark.
+    void sostituito();
+    void segna();
 };

@@ -1,4 +1,5 @@
 #include "slxGrid.h"
+#include "dataMemorizzata.h"
 #include "slxGridModel.h"
 #include "slxComboUtil.h"
 #include "slxModule.h"
@@ -695,6 +696,8 @@ void slxGrid::delRow(int indice)
 }
 
 int slxGrid::rowID(int indice) const { return model_->rowData(indice); }
+qint64 slxGrid::rowTag(int indice) const { return model_->rowTag(indice); }
+void slxGrid::setRowTag(int indice, qint64 tag) { model_->setRowTag(indice, tag); }
 void slxGrid::setRowID(int indice, int id) { model_->setRowData(indice, id); }
 
 // ---- current cell -----------------------------------------------------------------
@@ -902,16 +905,63 @@ QString slxGrid::cellText(int riga, int colonna) const { return model_->text(rig
 
 Value slxGrid::TextMatrix(int riga, int colonna) const
 {
-    const QString t = model_->text(riga, colonna);
+    const slxGridCell &cella = model_->cell(riga, colonna);
+    // The value the window wrote, as it was given, while the cell shows it as then.
+    if (cella.letto && cella.text == cella.testoLetto) return *cella.letto;
+    const QString t = cella.text;
     const gridColumn *col = ColumnHeader(colonna);
     if (colonna < 1 || !col) return Value(t);
     return cellValue(*col, t);
 }
 
-void slxGrid::setTextMatrix(int riga, int colonna, const Value &v)
+GenereValore slxGrid::genereDi(const gridColumn &col)
+{
+    switch (col.FieldType) {
+    case gridColumn::Data: return GenereValore::Data;
+    case gridColumn::Intero: return GenereValore::Intero;
+    case gridColumn::Decimale:
+    case gridColumn::Valuta: return GenereValore::Quantita;
+    case gridColumn::Combo: return GenereValore::Unita;
+    default: return GenereValore::Testo;
+    }
+}
+
+void slxGrid::setTextMatrix(int riga, int colonna, const Value &v) { scriviCella(riga, colonna, v, false); }
+
+void slxGrid::scriviCella(int riga, int colonna, const Value &v, bool dellUtente)
 {
     const gridColumn *col = ColumnHeader(colonna);
-    model_->setText(riga, colonna, (colonna < 1 || !col) ? v.toString() : cellTextFor(*col, v));
+    if (colonna < 1 || !col) {
+        model_->updateCell(riga, colonna, [&v](slxGridCell &c) {
+            c.text = v.toString();
+            c.letto.reset();
+            c.spiegazione.clear();
+            c.dellUtente = false;
+        });
+        return;
+    }
+    // A value the column cannot show as its own is shown as stored, marked. Null is shown
+    // empty and not marked: an empty cell is also what a window shows of a row not stored.
+    const GenereValore genere = genereDi(*col);
+    // What the user typed or chose is his value, never held.
+    const QString motivo = v.isNull() || dellUtente ? QString()
+                                                    : motivoNonProprio(genere, v, col->FieldType == gridColumn::Valuta ? 2 : col->FieldDec);
+    const QString testo = motivo.isEmpty() ? cellTextFor(*col, v) : testoTenuto(v);
+    model_->updateCell(riga, colonna, [&](slxGridCell &c) {
+        c.text = testo;
+        c.letto = v;
+        c.testoLetto = testo;
+        c.dellUtente = dellUtente;
+        c.spiegazione = motivo.isEmpty() ? QString() : spiegazioneTenuto(v, motivo, genere);
+    });
+}
+
+bool slxGrid::cellaTenuta(int riga, int colonna) const { return model_->cell(riga, colonna).mostraTenuto(); }
+
+bool slxGrid::cellaComeLetta(int riga, int colonna) const
+{
+    const slxGridCell &cella = model_->cell(riga, colonna);
+    return cella.letto && cella.text == cella.testoLetto && !cella.dellUtente;
 }
 
 Value slxGrid::Text() const { return TextMatrix(Row(), Col()); }
@@ -1226,12 +1276,10 @@ bool slxGrid::riprendiModifica()
     // number typed "5" comes back "5", not "5,000", so that the next key goes on from
     // what the user typed; the caret and the selection as they were.
     const auto rimetti = [this, r] {
-        if (slt_->Text() != r.testo) {
-            slt_->setValue(r.testo.isEmpty() ? Value() : Value(r.testo));
-            if (auto *riga = qobject_cast<QLineEdit *>(slt_->Testo()); riga && slt_->Text() != r.testo)
-                riga->setText(r.testo);
-            if (slt_->Text() != r.testo) slt_->setValue(TextMatrix(editRow_, editCol_));
-        }
+        // What was typed, as typed and not yet taken in: the next commit takes it in as the
+        // user's (never as a value the window gave, which a number field would hold as a
+        // text it cannot show).
+        if (slt_->Text() != r.testo) slt_->mostraComeDigitato(r.testo, r.inizio, r.lunghezza);
         const int n = int(slt_->Text().size());
         const int inizio = qBound(0, r.inizio, n);
         slt_->setSelStart(inizio);
@@ -1272,6 +1320,10 @@ void slxGrid::startEdit(int keyAscii, bool apriLista)
     editRow_ = Row();
     editCol_ = Col();
     Value valore = TextMatrix(editRow_, editCol_);
+    // A unit cell no value was ever written to is the blank one, "Kg".
+    if (const gridColumn *c = ColumnHeader(editCol_); c && c->FieldType == gridColumn::Combo && !model_->cell(editRow_, editCol_).letto
+                                                       && model_->text(editRow_, editCol_).isEmpty())
+        valore = Value(1);
     bool cancel = false;
     if (onRequestEdit) onRequestEdit(cancel, keyAscii, valore);
     if (cancel) return;
@@ -1336,20 +1388,27 @@ bool slxGrid::validateEdit()
     const gridColumn *col = ColumnHeader(editCol_);
     const bool combo = col && col->FieldType == gridColumn::Combo;
     Value v;
+    // The value written to the cell as it was given, while nothing of the user's was taken in.
+    bool dellUtente = false;
     if (combo) {
-        v = Value(comboEditor(col->comboIndex)->Value());
+        comboKgt *k = comboEditor(col->comboIndex);
+        v = k->valore();
+        dellUtente = !k->comeLetto();
     } else {
         bool mod = false;
         if (!slt_->Match(mod)) return false;
         v = slt_->value();
+        dellUtente = !slt_->engine().comeLetto();
     }
+    // A cell the user had written already stays his, opened again and left as it was.
+    dellUtente = dellUtente || model_->cell(editRow_, editCol_).dellUtente;
     bool cancel = false;
     if (onValidateEdit) onValidateEdit(cancel, v);
     if (cancel) {
         if (!combo) slt_->SelectAll();
         return false;
     }
-    setTextMatrix(editRow_, editCol_, v);
+    scriviCella(editRow_, editCol_, v, dellUtente);
     return true;
 }
 

@@ -11,6 +11,7 @@
 // a handler refuses an action by setting `cancel`.
 #include "gridColumn.h"
 #include "value.h"
+#include "valoreLetto.h"
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
@@ -62,6 +63,10 @@ public:
     int addRow(int indice, const QList<Value> &colData);
     void delRow(int indice);
     int rowID(int indice) const;
+    // A mark the window keeps on a row (the stored row it shows); 0 none, and none on a row
+    // added or emptied.
+    qint64 rowTag(int indice) const;
+    void setRowTag(int indice, qint64 tag);
     void setRowID(int indice, int id);
 
     // ---- current cell, selection, scrolling ------------------------------------
@@ -94,8 +99,20 @@ public:
     int heightForRows(int n) const;
 
     // ---- cells ---------------------------------------------------------------------
+    // A cell hands back the value the window wrote there as it was given, while it shows it
+    // as then (nothing typed or chosen over it): a save of the other cells writes nothing for
+    // it. A value its column cannot show as one of its own (a text in a quantity, a unit
+    // 3, more decimals than the column shows) is shown as stored, in dark red with a tool tip
+    // that says why (valoreLetto.h); Null is shown empty.
     Value TextMatrix(int riga, int colonna) const;
     void setTextMatrix(int riga, int colonna, const Value &v);
+    // The cell shows a value held as given that its column cannot show as its own.
+    bool cellaTenuta(int riga, int colonna) const;
+    // The cell hands back the value the window wrote, as given (nothing typed or chosen
+    // there since).
+    bool cellaComeLetta(int riga, int colonna) const;
+    // The kind of value a column shows as its own.
+    static GenereValore genereDi(const gridColumn &col);
     Value Text() const;
     void setText(const Value &v);
     QString cellText(int riga, int colonna) const;   // the text as shown
@@ -358,6 +375,9 @@ private:
     // Commits the open cell: true when written (the editor closed, the cell kept for a
     // road cancelled); a value refused keeps the editor open with the focus.
     bool confermaCella();
+    // Writes a cell: a value given by the window (judged by its column: one it cannot show
+    // as its own is held, shown as stored), or the user's (`dellUtente`: never held).
+    void scriviCella(int riga, int colonna, const Value &v, bool dellUtente);
     int lastKey_ = 0;
     // The press the cells are handling now (a character that opens the cell's editor).
     const QKeyEvent *pressione_ = nullptr;

@@ -1,4 +1,5 @@
 #include "slxGridModel.h"
+#include "slxText.h"
 #include "slxComboUtil.h"
 #include "itformat.h"
 
@@ -139,6 +140,13 @@ void slxGridModel::setRowData(int r, int v)
     if (r >= 0 && r < gridRows()) rows_[size_t(r)].data = v;
 }
 
+qint64 slxGridModel::rowTag(int r) const { return (r >= 0 && r < gridRows()) ? rows_[size_t(r)].tag : 0; }
+
+void slxGridModel::setRowTag(int r, qint64 v)
+{
+    if (r >= 0 && r < gridRows()) rows_[size_t(r)].tag = v;
+}
+
 void slxGridModel::setColumnAlign(int c, int dataAlign, int fixedAlign)
 {
     if (c < 0 || c >= cols_) return;
@@ -175,7 +183,10 @@ QVariant slxGridModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         return cl.back ? QVariant(slxcombo::oleColor(*cl.back)) : QVariant();
     case Qt::ForegroundRole:
+        if (cl.mostraTenuto()) return QVariant(slxText::coloreTenuto());
         return cl.fore ? QVariant(slxcombo::oleColor(*cl.fore)) : QVariant();
+    case Qt::ToolTipRole:
+        return cl.mostraTenuto() ? QVariant(cl.spiegazione) : QVariant();
     case Qt::FontRole:
         if (cl.bold || cl.italic) {
             QFont f = boldFont;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include "value.h"
 
 struct slxGridCell {
     QString text;
@@ -17,6 +18,15 @@ struct slxGridCell {
     bool bold = false;
     bool italic = false;
     int align = -1;                // alignment code; -1: the column's
+    // The value the window wrote (slxGrid::setTextMatrix) as it was given, and the text the
+    // cell showed it with: handed back while the cell shows that text (valoreLetto.h).
+    std::optional<Value> letto;
+    QString testoLetto;
+    bool dellUtente = false;       // the value is the user's, typed or chosen there
+    // For a value the column cannot show as its own, shown as stored: why (the tool tip),
+    // drawn in the colour of a value held.
+    QString spiegazione;
+    bool mostraTenuto() const { return letto && !spiegazione.isEmpty() && text == testoLetto; }
 };
 
 class slxGridModel : public QAbstractTableModel {
@@ -41,6 +51,10 @@ public:
     void updateCell(int r, int c, const std::function<void(slxGridCell &)> &change);
     int rowData(int r) const;
     void setRowData(int r, int v);
+    // A mark the window keeps on a row of its own (the stored row it shows); 0 none, and
+    // none on a row added or cleared.
+    qint64 rowTag(int r) const;
+    void setRowTag(int r, qint64 v);
 
     void setColumnAlign(int c, int dataAlign, int fixedAlign);
     int columnAlign(int c) const;
@@ -59,7 +73,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    struct Row { std::vector<slxGridCell> cells; int data = 0; };
+    struct Row { std::vector<slxGridCell> cells; int data = 0; qint64 tag = 0; };
     Row blankRow() const;
     void cellChanged(int r, int c);
 

@@ -1,4 +1,5 @@
 #include "slxText.h"
+#include "valoreLetto.h"
 #include "filtriProgramma.h"
 #include "slxComboUtil.h"
 #include "slxForm.h"
@@ -351,14 +352,14 @@ void slxText::mostraComeDigitato(const QString &testo, int selStart, int selLeng
 
 slxBindable::Tenuto slxText::tenuto() const
 {
-    return {e_.value(), e_.oldValue, e_.scritture(), e_.letto()};
+    return {e_.value(), e_.oldValue, e_.scritture(), e_.letto(), e_.comeLetto()};
 }
 
 void slxText::rifiutato(const Tenuto &prima)
 {
     // A value the window wrote itself meanwhile stays.
     if (prima.scritture != e_.scritture()) return;
-    e_.riprendiValore(prima.valore, prima.vecchio, prima.letto);
+    e_.riprendiValore(prima.valore, prima.vecchio, prima.letto, prima.comeLetto);
     segnaTenuto();
 }
 
@@ -390,8 +391,14 @@ void slxText::setSelLength(int n) { syncIn(); e_.setSelection(e_.selStart(), n);
 
 void slxText::clearBoundValue()
 {
-    const int k = ControlType();
-    setValue((k == slxTextEngine::Testo || k == slxTextEngine::Data) ? Value() : Value(0));
+    // The kind's own blank value: Null for a text and a date, 0 for a number.
+    switch (ControlType()) {
+    case slxTextEngine::Testo:
+    case slxTextEngine::Data: setValue(Value()); break;
+    case slxTextEngine::Intero: setValue(Value(0)); break;
+    case slxTextEngine::Valuta: setValue(Value(::Currency())); break;
+    default: setValue(Value(0.0)); break;
+    }
 }
 
 void slxText::setLocked(bool b)
@@ -493,17 +500,7 @@ void slxText::segnaTenuto()
 {
     // A value kept as it was given is shown as stored, in dark red, the tool tip saying why
     // and what to do; a text typed over it is the user's, in the field's own colour.
-    const bool segnato = e_.mostraTenuto();
-    const QString suggerimento = segnato ? e_.spiegazioneTenuto() : QString();
-    if (segnato == segnato_ && toolTip() == suggerimento && (!testo_ || testo_->toolTip() == suggerimento)) return;
-    segnato_ = segnato;
-    setToolTip(suggerimento);
-    if (!testo_) return;
-    testo_->setToolTip(suggerimento);
-    QPalette p = testo_->palette();
-    coloreAbilitato(p, QPalette::Text, segnato ? coloreTenuto() : QApplication::palette(testo_).color(QPalette::Active, QPalette::Text),
-                    testo_);
-    testo_->setPalette(p);
+    segnaComeTenuto(this, e_.mostraTenuto() ? e_.spiegazioneTenuto() : QString(), testo_);
 }
 
 void slxText::dopoTasto(int changesBefore, const QString &testoPrima)

@@ -256,6 +256,5 @@ private:
     // The value kept as it was given shown (slxTextEngine::mostraTenuto): its colour and
     // tool tip on the field.
     void segnaTenuto();
-    bool segnato_ = false;
     bool (*regola_)(const QString &) = nullptr;   // setRegola
 };

@@ -126,7 +126,8 @@ slxTextEngine::slxTextEngine()
 void slxTextEngine::setControlType(int k)
 {
     controlType_ = k;
-    tieni(Value());
+    // The kind's own blank value, no value given.
+    lettura_.sostituisci();
     switch (kindOf(k)) {
     case Data: value_ = Value(); break;
     case Intero: decDigits_ = 0; value_ = Value(0); break;
@@ -259,28 +260,30 @@ void slxTextEngine::setValue(const Value &v)
 
 void slxTextEngine::tieni(const Value &v)
 {
-    // A date field shows a day of the program; anything else given to it is held as it is.
-    tenuto_ = kindOf(controlType_) == Data && !v.isNull() && formaDellaData(v) != FormaData::Giorno;
-    letto_ = tenuto_ ? v : Value();
-    testoTenuto_ = tenuto_ ? testoComeMemorizzato(v) : QString();
+    lettura_.leggi(v, motivoNonProprio(genere(), v, decDigits_));
+}
+
+GenereValore slxTextEngine::genere() const
+{
+    switch (kindOf(controlType_)) {
+    case Testo: return GenereValore::Testo;
+    case Data: return GenereValore::Data;
+    case Intero: return GenereValore::Intero;
+    default: return GenereValore::Quantita;
+    }
 }
 
 QString slxTextEngine::spiegazioneTenuto() const
 {
-    if (!tenuto_) return QString();
-    const FormaData f = formaDellaData(letto_);
-    const QString citato = letto_.isText() ? QLatin1Char('"') + testoTenuto_ + QLatin1Char('"') : testoTenuto_;
-    const QString perche = f == FormaData::Vuota ? QStringLiteral("non ha una data") : motivoDellaData(f);
-    return QStringLiteral("Valore memorizzato %1: %2.\nIl salvataggio lo lascia com'\u00E8 e la verifica lo segnala; "
-                          "per sostituirlo scrivere la data come gg/mm/aaaa.")
-        .arg(citato, perche);
+    if (!lettura_.tenuto()) return QString();
+    return ::spiegazioneTenuto(lettura_.letto(), lettura_.motivo(), genere());
 }
 
 bool slxTextEngine::isEmpty() const
 {
     const int k = kindOf(controlType_);
-    // Held as given: empty only when it is no date at all (blanks alone).
-    if (tenuto_) return formaDellaData(letto_) == FormaData::Vuota;
+    // Held as given: empty only when it is no value at all (Null, blanks alone).
+    if (lettura_.tenuto()) return lettura_.vuoto();
     if (k == Testo || k == Data) return value_.isNull();
     return value_.toCurrency().isZero() && value_.toDouble() == 0.0;
 }
@@ -294,7 +297,7 @@ QString slxTextEngine::formatNumber(const QString &pattern) const
 
 QString slxTextEngine::displayText() const
 {
-    if (tenuto_) return testoTenuto_;
+    if (lettura_.tenuto()) return lettura_.testo();
     const int k = kindOf(controlType_);
     if (k == Data) return value_.isNull() ? QString() : itfmt::formatDateNamed(value_.toDate(), dateFormat_ == 0 ? 0 : dateFormat_ == 2 ? 2 : 1);
     if (isNumberKind(k)) {
@@ -311,7 +314,7 @@ QString slxTextEngine::displayText() const
 
 QString slxTextEngine::editText() const
 {
-    if (tenuto_) return testoTenuto_;
+    if (lettura_.tenuto()) return lettura_.testo();
     const int k = kindOf(controlType_);
     if (k == Data) return value_.isNull() ? emptyDateMask : itfmt::formatDate(value_.toDate());
     if (isNumberKind(k)) return formatNumber(editFormat_);
@@ -376,7 +379,7 @@ bool slxTextEngine::dataNonValida() const
 {
     if (controlType_ != Data) return false;
     const QString src = !hasFocus_ && pendingValid_ ? pendingText_ : text_;
-    if (tenuto_ && src == testoTenuto_) return false;
+    if (lettura_.tenuto() && src == lettura_.testo()) return false;
     Value v;
     return !convert(src, v);
 }
@@ -386,8 +389,11 @@ bool slxTextEngine::Match(bool &modificato)
     // After the focus left, the typed text is the one kept at that moment.
     const bool afterLoss = !hasFocus_ && pendingValid_;
     const QString src = afterLoss ? pendingText_ : text_;
-    if (tenuto_ && src == testoTenuto_) {
-        // The value held as given, untouched: it stays as it is, no change.
+    // Nothing typed over the value as given (its own text, with the focus or without): it
+    // stays as it is, handed back as given, no change.
+    const bool nullaDigitato = lettura_.comeLetto()
+                               && (lettura_.tenuto() ? src == lettura_.testo() : (src == editText() || src == displayText()));
+    if (nullaDigitato) {
         if (afterLoss) restorePending_ = false;
         modificato = false;
     } else {
@@ -400,8 +406,7 @@ bool slxTextEngine::Match(bool &modificato)
             return false;
         }
         // Typed over a value held as given: it is replaced, a change whatever was typed.
-        const bool eraTenuto = tenuto_;
-        tieni(Value());
+        const bool eraTenuto = lettura_.tenuto();
         value_ = v;
         // The text kept at the loss is taken in: the field shows the value from now on.
         if (afterLoss) restorePending_ = false;
@@ -409,7 +414,11 @@ bool slxTextEngine::Match(bool &modificato)
         else if (value_.isNull()) modificato = !oldValue.isNull();
         else if (oldValue.isNull()) modificato = true;
         else modificato = !sameValue(value_, oldValue);
-        if (modificato) oldValue = value_;
+        // The user's value from now on; the same value typed again leaves the one given.
+        if (modificato) {
+            oldValue = value_;
+            lettura_.sostituisci();
+        }
     }
 
     if (required_ <= 0) return true;
@@ -470,11 +479,12 @@ void slxTextEngine::lostFocus(bool windowStillActiveControl)
     else setText(displayText());
 }
 
-void slxTextEngine::riprendiValore(const Value &valore, const Value &vecchio, const Value &letto)
+void slxTextEngine::riprendiValore(const Value &valore, const Value &vecchio, const Value &letto, bool comeLetto)
 {
     value_ = valore;
     oldValue = vecchio;
-    tieni(letto);
+    if (comeLetto) tieni(letto);
+    else lettura_.sostituisci();
 }
 
 void slxTextEngine::mostraComeDigitato(const QString &testo)
@@ -513,7 +523,7 @@ bool slxTextEngine::entryPending() const
     // The value's own text is nothing typed (it may hold more decimals than it shows).
     if (src == editText() || (!hasFocus_ && !keepEditText && src == displayText())) return false;
     // Anything else over a value held as given replaces it.
-    if (tenuto_) return true;
+    if (lettura_.tenuto()) return true;
     Value v;
     if (!convert(src, v)) return true;
     if (v.isNull()) return !value_.isNull();

@@ -24,6 +24,7 @@
 // send Shift+Tab, beep. A Tab the field asks by itself because the entry is complete
 // (AutoTab) carries ReqAutoTab as well, so that the host can tell it from Enter.
 #include "value.h"
+#include "valoreLetto.h"
 #include <QString>
 #include <functional>
 
@@ -91,23 +92,32 @@ public:
     // Converts v to the field's kind, shows it (edit form with focus,
     // display form without), copies it to oldValue, re-arms the required
     // warning. Raises no change.
-    // A value the field cannot show as it is (in a date field: anything but a day of the
-    // program, such as a date another tool stored as "2026-03-01T10:30:00", "2026-02-30",
-    // " 2026-03-01 " or a number) is held as it was given (tenuto): the field shows it as it
-    // is stored, hands it back as it is (valore), and it is no empty field, until the user
-    // types over it; what is typed then replaces it as any value. value() is meanwhile the
-    // kind's conversion of it.
+    // The field keeps `v` as it was given and hands it back as it is (valore) until the user
+    // types another value over it (valoreLetto.h): a save of other fields writes nothing
+    // for it, whatever the column holds. A value the field cannot show as its kind (in a
+    // date field anything but a day of the program, such as "2026-03-01T10:30:00",
+    // "2026-02-30", " 2026-03-01 " or a number; in a number field Null, a text or a
+    // fraction; in a quantity more decimals than it shows) is shown as it is stored and is
+    // no empty field (blanks alone and Null are), until the user types over it; what is
+    // typed then replaces it as any value. value() is meanwhile the kind's conversion of it.
     void setValue(const Value &v);
     Value oldValue;                           // the value at the last commit
     bool isEmpty() const;
-    // What the field holds: the value it holds as given (tenuto), or value().
-    Value valore() const { return tenuto_ ? letto_ : value_; }
-    // The value held as given (Null: none).
-    Value letto() const { return tenuto_ ? letto_ : Value(); }
+    // What the field holds: the value as it was given, while the user has typed none over
+    // it, or value().
+    Value valore() const { return lettura_.comeLetto() ? lettura_.letto() : value_; }
+    // The value as it was given, handed back (Null: none; see comeLetto).
+    Value letto() const { return lettura_.comeLetto() ? lettura_.letto() : Value(); }
+    // The field hands back the value as it was given.
+    bool comeLetto() const { return lettura_.comeLetto(); }
+    // The field holds a value it cannot show as its kind (shown as stored, marked).
+    bool tenuto() const { return lettura_.tenuto(); }
     // The field shows the value it holds as given (not a text typed over it).
-    bool mostraTenuto() const { return tenuto_ && text_ == testoTenuto_; }
+    bool mostraTenuto() const { return lettura_.tenuto() && text_ == lettura_.testo(); }
     // Why the value held is not shown as the field's kind, for the user ("" when none).
     QString spiegazioneTenuto() const;
+    // The kind of value the field shows as its own.
+    GenereValore genere() const;
 
     // Texts of the current value.
     QString displayText() const;              // shown without the focus
@@ -124,10 +134,10 @@ public:
     // A date field whose text typed reads as no date: what Match refuses with a beep alone.
     bool dataNonValida() const;
     // The window's check refused what Match took in: the value and the value of the last
-    // commit go back to `valore` and `vecchio`, and the value held as given to `letto`
-    // (Null: none), the text stays as typed (a change not yet taken in, checked again by
-    // the next Match).
-    void riprendiValore(const Value &valore, const Value &vecchio, const Value &letto = Value());
+    // commit go back to `valore` and `vecchio`, and the value as given to `letto` when it
+    // was still handed back (`comeLetto`), the text stays as typed (a change not yet taken
+    // in, checked again by the next Match).
+    void riprendiValore(const Value &valore, const Value &vecchio, const Value &letto = Value(), bool comeLetto = false);
     // A text the window puts in for the user that is not taken in (a value of the firms
     // register that the field's check refuses): shown as if the user had typed it and
     // left the field, the value held as it is; an entry pending, that the next Match
@@ -285,9 +295,7 @@ private:
     bool pendingValid_ = false;
     bool restorePending_ = false;
     int scritture_ = 0;
-    // The value held as given (setValue), shown as testoTenuto_.
-    bool tenuto_ = false;
-    Value letto_;
-    QString testoTenuto_;
+    // The value as given (setValue), handed back until the user types over it.
+    ValoreLetto lettura_;
     void tieni(const Value &v);
 };

@@ -57,9 +57,14 @@ qint32 nullToLng(const Value &v, bool *ok)
 
 ::Currency nullToCur(const Value &v, bool *ok)
 {
+    // The one rule of a stored quantity (quantitaEsatta): a text, however it reads, is none,
+    // for the windows as for the verification and the export. A real is a field's number.
     if (ok) *ok = true;
-    if (v.isNull()) return {};
-    return v.toCurrency(ok);
+    ::Currency q;
+    if (quantitaONulla(v, &q)) return q;
+    if (v.type() == Value::Type::Double) return v.toCurrency(ok);
+    if (ok) *ok = false;
+    return {};
 }
 
 bool flagToBool(const Value &v)

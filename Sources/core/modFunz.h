@@ -26,7 +26,9 @@ Value strToNull(const Value &v);              // Null stays Null
 // (2.5 -> 2, 3.5 -> 4). A value beyond the range saturates; a text that is no
 // number gives 0 and sets *ok to false.
 qint32 nullToLng(const Value &v, bool *ok = nullptr);
-// 0 for Null, else the value as a fixed-point quantity (4 decimals, ties to even).
+// 0 for Null; a quantity as the one rule of a stored quantity reads it (quantitaEsatta); a
+// real (a number field's value) as a fixed-point quantity (4 decimals, ties to even); 0, and
+// *ok false, for anything else: a text is never read into a quantity, however it is written.
 ::Currency nullToCur(const Value &v, bool *ok = nullptr);
 // true only for the whole number 1.
 bool flagToBool(const Value &v);

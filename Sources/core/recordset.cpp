@@ -397,6 +397,18 @@ bool Recordset::setField(const QString &name, const Value &v, bool sempre)
     return true;
 }
 
+bool Recordset::setFieldSeDiverso(const QString &name, const Value &v)
+{
+    if (editMode_ == EditAdd) return setField(name, v);
+    const Value letto = field(name);
+    bool uguale = false;
+    qint64 a = 0, b = 0;
+    const auto testo = [](const Value &x) { return x.isNull() ? QString() : x.toString().trimmed(); };
+    if (v.isNull() || v.isText()) uguale = (letto.isNull() || letto.isText()) && testo(letto) == testo(v);
+    else if (interoEsatto(v, &b)) uguale = interoONullo(letto, &a) && a == b;
+    return setField(name, uguale ? letto : v);
+}
+
 Recordset::Bookmark Recordset::bookmark() const { return currentStorage(); }
 
 bool Recordset::setBookmark(Bookmark b)

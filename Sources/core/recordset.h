@@ -80,6 +80,12 @@ public:
     // the column's kind (text that is not a number or a date, unless it is the one read
     // there), or when the edit of another row is still pending because its save failed.
     bool setField(const QString &name, const Value &v, bool sempre = false);
+    // The same for a value a window holds in its own form, not as it was read (the text of a
+    // field trimmed, an empty text as Null, a code as a number): the value read is set back
+    // as it was read when it says the same (a text of the same characters but for blanks
+    // around them, '' and Null alike; a whole number of the same value, Null as 0), so that
+    // the save writes only what the user changed. A new row takes `v`.
+    bool setFieldSeDiverso(const QString &name, const Value &v);
 
     Bookmark bookmark() const;
     bool setBookmark(Bookmark b);   // false when the row is no longer visible

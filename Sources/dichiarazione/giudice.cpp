@@ -359,7 +359,9 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
     case Dominio::ClasseDiscarica: {
         // The other rules of the value (a class of the list) are its written descriptor's.
         qint64 x = 0;
-        if (!interoONullo(v, &x) || x == 0 || quantitaMemorizzata(collegato) > Currency()) return true;
+        // Beside a quantity as the one rule of a stored quantity reads it: a text is none.
+        Currency q;
+        if (!interoONullo(v, &x) || x == 0 || (quantitaONulla(collegato, &q) && q > Currency())) return true;
         return rifiuta(d, v, QStringLiteral("il file riporta la classificazione solo accanto a una quantità in discarica: senza, "
                                             "vi scrive 0, che l'importazione rilegge al posto della classificazione"));
     }

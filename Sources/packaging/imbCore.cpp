@@ -159,8 +159,8 @@ bool leggiRecImb(Connection &cn, qint64 siID, QList<RigaImb> &righe, DbError *er
         r.rifCod = nullToStr(rs.field(QStringLiteral("rifCod"))).trimmed();
         r.posizione = int(nullToLng(rs.field(QStringLiteral("Posizione"))));
         r.allAcc = int(nullToLng(rs.field(QStringLiteral("allAcc"))));
-        r.qta = nullToCur(rs.field(QStringLiteral("qta")));
-        r.umi = int(nullToLng(rs.field(QStringLiteral("umi"))));
+        r.qta = rs.field(QStringLiteral("qta"));
+        r.umi = rs.field(QStringLiteral("umi"));
         r.rifDesc = nullToStr(rs.field(QStringLiteral("rifDesc")));
         righe.append(r);
     }
@@ -211,8 +211,12 @@ void colloca(Griglie &gr, const QList<RigaImb> &memorizzate)
         }
         if (trovata >= 0) {
             presi[g].append(trovata);
+            // As stored: what the grid cannot show as its own is shown as stored, held.
             righe[trovata].qta = m.qta;
-            righe[trovata].umi = m.umi == 2 ? 2 : 1;
+            righe[trovata].umi = m.umi;
+            righe[trovata].letta = true;
+            righe[trovata].qtaLetta = m.qta;
+            righe[trovata].umiLetta = m.umi;
             continue;
         }
         // An added row at the end of the group, before its new-code row.
@@ -224,7 +228,10 @@ void colloca(Griglie &gr, const QList<RigaImb> &memorizzate)
         r.codice = cella;
         r.descrizione = m.rifDesc;
         r.qta = m.qta;
-        r.umi = m.umi == 2 ? 2 : 1;
+        r.umi = m.umi;
+        r.letta = true;
+        r.qtaLetta = m.qta;
+        r.umiLetta = m.umi;
         righe.insert(dove, r);
         for (int &p : presi[g])
             if (p >= dove) ++p;
@@ -351,12 +358,15 @@ QList<RigaImb> righeDaMemorizzare(const Griglie &gr)
     QList<RigaImb> l;
     for (int g = 0; g < 2; ++g)
         for (const Riga &r : gr.righe[g]) {
-            if (!r.memorizzabile() || r.codice.trimmed().isEmpty() || !(r.qta > ::Currency())) continue;
+            bool quantita = true;
+            const ::Currency q = nullToCur(r.qta, &quantita);
+            if (!r.memorizzabile() || r.codice.trimmed().isEmpty() || (quantita && !(q > ::Currency()) && !r.comeLetta())) continue;
             RigaImb m;
             m.rifCod = codiceMemorizzato(r.codice, &m.allAcc);
             m.posizione = r.gruppo;
-            m.qta = r.qta;
-            m.umi = r.umi == 2 ? 2 : 1;
+            // An exact amount for the user's number; anything else as the grid hands it back.
+            m.qta = codicimod::quantitaDaScrivere(r.qta);
+            m.umi = r.umi;
             l.append(m);
         }
     return l;
@@ -428,11 +438,9 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
     for (const Colonna &c : colonne) {
         if (!ammesse.contains(c.nome) || nomi.contains(c.nome)) continue;
         nomi << c.nome;
-        // Quantities are exact amounts whatever the field handed over; units are whole
-        // numbers, 2 for tonnes and 1 otherwise.
-        const bool quantita = c.nome.startsWith(QStringLiteral("qta")) || c.nome.startsWith(QStringLiteral("msQta"));
-        if (quantita) valori << Value(nullToCur(c.valore));
-        else valori << Value(nullToLng(c.valore) == 2 ? 2 : 1);
+        // Quantities are exact amounts whatever the field handed over (a decimal field gives a
+        // double); anything else as the field hands it back (as read, or the unit chosen).
+        valori << codicimod::quantitaDaScrivere(c.valore);
     }
     if (!codicimod::scriviScheda(cn, moduliImballaggi::famiglia(), QStringLiteral("IMB"), {{QStringLiteral("saID")}, {Value(saID)}},
                                  {nomi, valori}, id, errore))
@@ -448,11 +456,11 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
             break;
         case Azione::Aggiorna:
             ok = cn.exec(QStringLiteral("UPDATE RecImb SET rifCod = ?, Posizione = ?, allAcc = ?, qta = ?, umi = ? WHERE riID = ?"),
-                         {Value(r.rifCod), Value(r.posizione), Value(r.allAcc), Value(r.qta), Value(r.umi), Value(a.riID)});
+                         {Value(r.rifCod), Value(r.posizione), Value(r.allAcc), r.qta, r.umi, Value(a.riID)});
             break;
         case Azione::Aggiungi:
             ok = cn.exec(QStringLiteral("INSERT INTO RecImb (siID, rifCod, Posizione, allAcc, qta, umi) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {Value(id), Value(r.rifCod), Value(r.posizione), Value(r.allAcc), Value(r.qta), Value(r.umi)});
+                         {Value(id), Value(r.rifCod), Value(r.posizione), Value(r.allAcc), r.qta, r.umi});
             break;
         }
         if (!ok) { segnala(cn, errore); return false; }

@@ -53,8 +53,15 @@ struct Riga {
     int gruppo = 0;          // 1 .. 4 (also on title rows, which show rowID 0)
     QString codice;          // as shown: "150101", "150104-A"; "" on title and empty rows
     QString descrizione;
-    ::Currency qta;
-    int umi = 1;
+    // As the grid hands them back: as read (a value the grid cannot show as its own too),
+    // or the user's.
+    Value qta = Value(::Currency());
+    Value umi = Value(1);
+    // A stored row shown (`letta`), with its quantity and unit as read: kept as it is while
+    // it holds them.
+    bool letta = false;
+    Value qtaLetta, umiLetta;
+    bool comeLetta() const { return letta && qta == qtaLetta && umi == umiLetta; }
     // The grid's rowID: 0 on a title row, else the group.
     int rowID() const { return tipo == TipoRiga::Titolo ? 0 : gruppo; }
     // A row that carries a code the sheet may store (listed or added).
@@ -99,8 +106,8 @@ struct RigaImb {
     QString rifCod;
     int posizione = 0;
     int allAcc = 0;
-    ::Currency qta;
-    int umi = 1;
+    Value qta;               // as stored
+    Value umi = Value(1);
     QString rifDesc;         // the catalogue's description ("" when the code is missing)
     bool operator==(const RigaImb &o) const
     {
@@ -202,7 +209,8 @@ int accetta(Griglie &gr, int g, int riga, const QString &codice, const QString &
 // ---- saving ----------------------------------------------------------------------------------
 
 // The rows to store, in the walk order of the sheet: grid 0 then grid 1, top to bottom;
-// only listed and added rows with a code and a quantity above 0.
+// only listed and added rows with a code and a quantity above 0, or a value that is no
+// quantity, or shown as read (a stored row left as it is, whatever it holds).
 QList<RigaImb> righeDaMemorizzare(const Griglie &gr);
 
 // What the rewrite of RecImb does.

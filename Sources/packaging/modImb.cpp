@@ -1,4 +1,5 @@
 #include "modImb.h"
+#include "legameColonna.h"
 #include "bandaCodici.h"
 #include "sheetDock.h"
 #include "slxForm.h"
@@ -60,7 +61,8 @@ void DR_IMB::mostraModulo(bool conFocus)
 {
     DR_CODICE::mostraModulo(conFocus);
     const QSignalBlocker b(Alluminio);
-    Alluminio->setChecked(nullToLng(rs().field(QStringLiteral("mbFlag"))) != 0);
+    // 1 ticked, 0 not; anything else held as read.
+    legame::caricaScelta({Alluminio}, {Value(1)}, Value(0), rs().field(QStringLiteral("mbFlag")));
 }
 
 void DR_IMB::nuovoModulo(bool conFocus)
@@ -68,13 +70,14 @@ void DR_IMB::nuovoModulo(bool conFocus)
     {
         const QSignalBlocker b(Alluminio);
         Alluminio->setChecked(false);
+        legame::codiciScelta({Alluminio}, {Value(1)}, Value(0));
     }
     DR_CODICE::nuovoModulo(conFocus);
 }
 
 bool DR_IMB::scriviModulo(Recordset &r, bool nuovo)
 {
-    return DR_CODICE::scriviModulo(r, nuovo) && r.setField(QStringLiteral("mbFlag"), Value(Alluminio->isChecked() ? 1 : 0));
+    return DR_CODICE::scriviModulo(r, nuovo) && r.setField(QStringLiteral("mbFlag"), legame::valoreScelta({Alluminio}));
 }
 
 namespace moduliImballaggi {

@@ -358,8 +358,12 @@ imb::Griglie sezImb::griglie() const
             imb::Riga x;
             x.codice = grid->TextMatrix(r, 1).toString().trimmed();
             x.descrizione = grid->TextMatrix(r, 2).toString();
-            x.qta = nullToCur(grid->TextMatrix(r, 3));
-            x.umi = nullToLng(grid->TextMatrix(r, 4)) == 2 ? 2 : 1;
+            x.qta = grid->TextMatrix(r, 3);
+            x.umi = grid->TextMatrix(r, 4);
+            // A stored row, its cells still as read.
+            x.letta = grid->rowTag(r) != 0 && grid->cellaComeLetta(r, 3) && grid->cellaComeLetta(r, 4);
+            x.qtaLetta = x.qta;
+            x.umiLetta = x.umi;
             x.gruppo = grid->rowID(r);
             if (x.codice == griglia::testoNuovo) {
                 x.tipo = imb::TipoRiga::Nuova;
@@ -401,8 +405,9 @@ void sezImb::mostraGriglie(const imb::Griglie &gr)
                 break;
             case imb::TipoRiga::Elencata:
             case imb::TipoRiga::Aggiunta:
-                r = grid->addRow(0, {Value(x.codice), Value(x.descrizione), Value(x.qta), Value(x.umi)});
+                r = grid->addRow(0, {Value(x.codice), Value(x.descrizione), x.qta, x.umi});
                 grid->setRowID(r, x.gruppo);
+                grid->setRowTag(r, x.letta ? 1 : 0);
                 if (x.tipo == imb::TipoRiga::Aggiunta) grid->setTextMatrix(r, 0, Value(QStringLiteral("1")));
                 break;
             }

@@ -15,9 +15,8 @@ bool comeCurrency(const Value &v, ::Currency &c)
     case Value::Type::Date: return false;
     default: break;
     }
-    bool ok = true;
-    c = v.toCurrency(&ok);
-    return ok;
+    // The one rule of a stored quantity (quantitaEsatta): a text is none, however it reads.
+    return quantitaEsatta(v, &c);
 }
 } // namespace
 
@@ -33,10 +32,7 @@ QString formatta(const Value &v, const QString &pattern)
 bool numerico(const Value &v)
 {
     if (v.isNull() || v.type() == Value::Type::Date) return false;
-    if (v.isNumeric()) return true;
-    bool ok = false;
-    v.toCurrency(&ok);
-    return ok;
+    return v.isNumeric();
 }
 
 bool nonZero(const Value &v)

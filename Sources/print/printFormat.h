@@ -20,12 +20,13 @@ namespace prn {
 // ---- Numbers -----------------------------------------------------------------------
 // The value through a number pattern of itformat ("#,##0.000", "0.000", "#,###" ...),
 // exactly: fixed-point values and whole numbers without passing through a double.
-// Null, and a text that is no number, give "". Zero is formatted as the pattern says
+// Null and a text give "": a text is never read into a number, however it reads (the one
+// rule of a stored quantity, quantitaEsatta). Zero is formatted as the pattern says
 // ("#,##0.000" gives "0,000", "#,###" gives "").
 QString formatta(const Value &v, const QString &pattern);
-// True when the value is a number (or a text that reads as one) other than 0.
+// True when the value is a number other than 0 (a text is none).
 bool nonZero(const Value &v);
-// True when the value is a number, or a text that reads as one.
+// True when the value is a number (a text is none, however it reads).
 bool numerico(const Value &v);
 // The whole number a unit or kind column holds; `valido` false for Null or a value
 // that is no number.
@@ -34,7 +35,7 @@ int intero(const Value &v, bool *valido = nullptr);
 } // namespace prn
 
 // ---- The formats the printouts share, under their own names --------------------
-// "" for Null, a value that is no number, or 0; else the value in "#,##0" followed by
+// "" for Null, a text (no number, however it reads) or 0; else the value in "#,##0" followed by
 // `suffisso` (".000" gives "#,##0.000"): formattaNumero(1234.5678, ".000") == "1.234,568".
 QString formattaNumero(const Value &v, const QString &suffisso);
 // " Kg" for 1, " t" for 2, "" for anything else (Null, 0, 3, a text).

@@ -252,9 +252,8 @@ bool leggiRecRaee(Connection &cn, qint64 srID, QList<RigaRec> &righe, DbError *e
         r.rsrID = rs.field(QStringLiteral("rsrID")).toLong();
         r.posizione = int(nullToLng(rs.field(QStringLiteral("Posizione"))));
         r.rifCod = nullToStr(rs.field(QStringLiteral("rifCod"))).trimmed();
-        r.qta = nullToCur(rs.field(QStringLiteral("qta")));
-        const int u = int(nullToLng(rs.field(QStringLiteral("umi"))));
-        r.umi = u == 2 ? 2 : 1;
+        r.qta = rs.field(QStringLiteral("qta"));
+        r.umi = rs.field(QStringLiteral("umi"));
         r.rifDesc = nullToStr(rs.field(QStringLiteral("rifDesc")));
         righe.append(r);
     }
@@ -278,12 +277,25 @@ void distribuisci(const Tipo &t, Griglie &gr, const QList<RigaRec> &memorizzate)
             g[r - 1].codice = m.rifCod;
             g[r - 1].descrizione = m.rifDesc;
         }
+        // As stored: what the grid cannot show as its own is shown as stored, held.
         Riga &x = g[r - 1];
         x.rsrID = m.rsrID;
-        x.qta = m.qta;
-        x.umi = m.umi;
+        x.qta = x.qtaLetta = m.qta;
+        x.umi = x.umiLetta = m.umi;
     }
 }
+
+using codicimod::quantitaDaScrivere;
+using codicimod::stessaQuantita;
+
+namespace {
+// A quantity of 0 or none (a value that is no quantity is neither).
+bool zero(const Value &q)
+{
+    bool ok = true;
+    return nullToCur(q, &ok).isZero() && ok;
+}
+} // namespace
 
 // ---- saving --------------------------------------------------------------------------
 
@@ -302,7 +314,9 @@ Piano pianifica(const Tipo &t, const Griglie &gr, const QList<RigaRec> &memorizz
     for (const RigaRec &m : memorizzate) {
         const int g = grigliaDi(t, m.posizione);
         const Griglia &righe = gr.g[g];
-        const int r = m.rifCod.isEmpty() ? 0 : cercaRiga(righe, m.posizione, m.rifCod);
+        // A stored row without a code could not be shown: kept as it is.
+        if (m.rifCod.isEmpty()) continue;
+        const int r = cercaRiga(righe, m.posizione, m.rifCod);
         if (r == 0) {
             // Not in its section: removed by the user, unless the section could not show it.
             if (!haSegnaposto(righe, m.posizione)) continue;
@@ -321,8 +335,10 @@ Piano pianifica(const Tipo &t, const Griglie &gr, const QList<RigaRec> &memorizz
         // the first one stands for the grid row.
         if (fatti[g][r - 1]) continue;
         fatti[g][r - 1] = true;
-        if (rigaUtente(x.rowID) || !x.qta.isZero()) {
-            if (m.qta != x.qta || m.umi != x.umi) {
+        // Shown as it was read and left so: nothing to write.
+        if (x.comeLetta() && x.rsrID == m.rsrID) continue;
+        if (rigaUtente(x.rowID) || !zero(x.qta)) {
+            if (!stessaQuantita(m.qta, x.qta) || !stessaQuantita(m.umi, x.umi)) {
                 Azione a;
                 a.tipo = Azione::Aggiorna;
                 a.rsrID = m.rsrID;
@@ -330,7 +346,7 @@ Piano pianifica(const Tipo &t, const Griglie &gr, const QList<RigaRec> &memorizz
                 a.riga = r;
                 a.posizione = m.posizione;
                 a.rifCod = m.rifCod;
-                a.qta = x.qta;
+                a.qta = quantitaDaScrivere(x.qta);
                 a.umi = x.umi;
                 p.azioni.append(a);
             }
@@ -349,14 +365,14 @@ Piano pianifica(const Tipo &t, const Griglie &gr, const QList<RigaRec> &memorizz
         for (int i = 0; i < gr.g[g].size(); ++i) {
             if (fatti[g][i]) continue;
             const Riga &x = gr.g[g].at(i);
-            if (!(x.qta > ::Currency() || rigaUtente(x.rowID))) continue;
+            if (!(nullToCur(x.qta) > ::Currency() || rigaUtente(x.rowID))) continue;
             Azione a;
             a.tipo = Azione::Aggiungi;
             a.griglia = g;
             a.riga = i + 1;
             a.posizione = sezione(x.rowID);
             a.rifCod = x.codice.trimmed();
-            a.qta = x.qta;
+            a.qta = quantitaDaScrivere(x.qta);
             a.umi = x.umi;
             p.azioni.append(a);
         }
@@ -406,17 +422,16 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
     qint64 id = srID;
     const QStringList ammesse = t.colonneScritte();
     QStringList nomi{QStringLiteral("srRAEE"), QStringLiteral("srStima")};
-    Params valori{Value(s.srRAEE), Value(s.stima ? -1 : 0)};
+    Params valori{Value(s.srRAEE), s.stimaLetta.value_or(Value(s.stima ? -1 : 0))};
     if (t.conUL) {
         nomi << QStringLiteral("srUL");
-        valori << Value(s.ul ? -1 : 0);
+        valori << s.ulLetta.value_or(Value(s.ul ? -1 : 0));
     }
     for (const Colonna &c : s.colonne) {
         if (!ammesse.contains(c.nome)) continue;
         nomi << c.nome;
-        const bool quantita = c.nome.contains(QStringLiteral("Qta"), Qt::CaseInsensitive);
-        if (quantita) valori << Value(nullToCur(c.valore));
-        else valori << Value(int(nullToLng(c.valore)) == 2 ? 2 : 1);
+        // As the field hands it back (as read, or the user's), a real as an exact amount.
+        valori << quantitaDaScrivere(c.valore);
     }
     if (!codicimod::scriviScheda(cn, moduliRaee::famiglia(), t.sigla, {{QStringLiteral("saID"), QStringLiteral("srTipo")}, {Value(s.saID), Value(t.srTipo)}},
                                  {nomi, valori}, id, errore))
@@ -436,7 +451,7 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
             break;
         case Azione::Aggiorna:
             if (!cn.exec(QStringLiteral("UPDATE RecRaee SET qta = ?, umi = ? WHERE rsrID = ?"),
-                         {Value(a.qta), Value(a.umi), Value(a.rsrID)})) {
+                         {a.qta, a.umi, Value(a.rsrID)})) {
                 segnala(cn, errore);
                 return false;
             }
@@ -444,7 +459,7 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
             break;
         case Azione::Aggiungi:
             if (!cn.exec(QStringLiteral("INSERT INTO RecRaee (srID, Posizione, rifCod, qta, umi) VALUES (?, ?, ?, ?, ?)"),
-                         {Value(id), Value(a.posizione), Value(a.rifCod), Value(a.qta), Value(a.umi)})) {
+                         {Value(id), Value(a.posizione), Value(a.rifCod), a.qta, a.umi})) {
                 segnala(cn, errore);
                 return false;
             }

@@ -12,6 +12,7 @@
 //   user row     section * 100 + 90    a code the user added
 //   placeholder  section * 100 + 99    "[nuovo]"
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include "currency.h"
@@ -85,9 +86,13 @@ struct Riga {
     int rowID = 0;
     QString codice;          // "[nuovo]" on a placeholder
     QString descrizione;
-    ::Currency qta;
-    int umi = 1;
+    // As the grid hands them back (as read, or the user's), and as they were read.
+    Value qta = Value(::Currency());
+    Value umi = Value(1);
     qint64 rsrID = 0;        // the stored RecRaee row, 0 none (column 0)
+    Value qtaLetta, umiLetta;
+    // The row shows the stored row as it was read, untouched.
+    bool comeLetta() const { return rsrID != 0 && qta == qtaLetta && umi == umiLetta; }
     bool titolo = false;     // a title row (bold description)
     bool centrato = false;   // CR: a title of codNumb multiple of 100
     bool haValori() const { return !titolo && !rigaSegnaposto(rowID); }
@@ -123,8 +128,8 @@ struct RigaRec {
     qint64 rsrID = 0;
     int posizione = 0;
     QString rifCod;
-    ::Currency qta;
-    int umi = 1;
+    Value qta;               // as stored
+    Value umi = Value(1);
     QString rifDesc;         // "" when the code is missing from Rifiuti
 };
 bool leggiRecRaee(Connection &cn, qint64 srID, QList<RigaRec> &righe, DbError *errore = nullptr);
@@ -146,16 +151,18 @@ struct Azione {
     int riga = 0;            // grid row (from 1); 0 for a stored row no longer shown
     int posizione = 0;
     QString rifCod;
-    ::Currency qta;
-    int umi = 1;
+    Value qta;
+    Value umi = Value(1);
 };
 struct Piano {
     QList<Azione> azioni;
     QStringList rimossi;     // codes whose stored row went because the user removed them
 };
-// The plan of one save. A stored row found in its section: rewritten when its row is a
-// user row or holds a quantity, and only when quantity or unit differ; deleted when its
-// row is a code row at 0 (its modules stay). A stored row whose code is no longer in its
+// The plan of one save. A stored row found in its section and left there as it was read
+// is left alone, whatever it holds (a quantity that is no number, a unit 7). One the user
+// changed: rewritten when its row is a user row or holds a quantity (or a value that is
+// none), and only when quantity or unit differ; deleted when its row is a code row at 0
+// (its modules stay). A stored row without a code is left alone. A stored row whose code is no longer in its
 // section is deleted and its code listed; one whose section has no placeholder in the
 // grid is left alone (it could not be shown). Grid rows no stored row matched are
 // added when they hold a quantity above 0 or are user rows.
@@ -174,6 +181,8 @@ struct Salvataggio {
     int srRAEE = 0;
     bool stima = false;
     bool ul = false;         // CR
+    // The Yes/No columns as read, written instead while the window's controls stand for them.
+    std::optional<Value> stimaLetta, ulLetta;
     QList<Colonna> colonne;  // the quantity fields and unit boxes
 };
 // Saves the sheet in one transaction: the SezRaee row (added when srID is 0), its rows

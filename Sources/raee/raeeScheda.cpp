@@ -1,4 +1,5 @@
 #include "raeeScheda.h"
+#include "legameColonna.h"
 #include "dbbuild.h"
 #include "strada.h"
 #include "filtriProgramma.h"
@@ -505,13 +506,17 @@ bool raeeScheda::mostraScheda()
             cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
         } else {
             form_->loadRecord(rs);
-            chkStima->setChecked(nullToLng(rs.field(QStringLiteral("srStima"))) != 0);
-            ul = nullToLng(rs.field(QStringLiteral("srUL"))) != 0;
+            // Yes/No columns: a value that is no number is held as read.
+            legame::caricaSiNo(chkStima, rs.field(QStringLiteral("srStima")));
+            srUL_ = rs.field(QStringLiteral("srUL"));
+            qint64 n = 0;
+            ul = interoEsatto(srUL_, &n) && n != 0;
             raee::distribuisci(t_, gr, memorizzate);
         }
     }
     if (schedaID_ == 0) {
-        chkStima->setChecked(false);
+        legame::caricaSiNo(chkStima, Value(0));
+        srUL_ = Value(0);
         for (slxText *t : slt) t->setValue(Value(0));
         for (comboKgt *k : kgt) k->setValue(Value(1));
         // the fields count as shown unchanged
@@ -524,8 +529,8 @@ bool raeeScheda::mostraScheda()
         });
     }
     if (t_.conUL) {
-        optAtt[1]->setChecked(ul);
-        optAtt[0]->setChecked(!ul);
+        // "Si" for a Yes (any whole number but 0), "No" for 0; anything else held as read.
+        legame::caricaScelta({optAtt[1], optAtt[0]}, {Value(-1), Value(0)}, Value(0), srUL_);
         for (int k = 2; k <= 4; ++k) {
             slt[size_t(k)]->setEnabled(ul);
             kgt[size_t(k)]->setEnabled(ul);
@@ -563,7 +568,7 @@ void raeeScheda::mostraGriglie(const raee::Griglie &gr)
                 continue;
             }
             QList<Value> celle{Value(x.codice), Value(x.descrizione)};
-            if (x.haValori()) celle << Value(x.qta) << Value(x.umi);
+            if (x.haValori()) celle << x.qta << x.umi;
             else celle << Value() << Value();
             celle << (x.rsrID ? Value(QString::number(x.rsrID)) : Value());
             const int r = grid->addRow(0, celle);
@@ -592,8 +597,14 @@ raee::Griglie raeeScheda::griglie() const
             x.descrizione = grid->TextMatrix(r, 2).toString();
             x.titolo = x.rowID == 0;
             if (x.haValori()) {
-                x.qta = nullToCur(grid->TextMatrix(r, 3));
-                x.umi = nullToLng(grid->TextMatrix(r, 4)) == 2 ? 2 : 1;
+                // As the cells hand them back: as written (the stored row as read, the values
+                // the last save wrote), or the user's.
+                x.qta = grid->TextMatrix(r, 3);
+                x.umi = grid->TextMatrix(r, 4);
+                if (grid->cellaComeLetta(r, 3) && grid->cellaComeLetta(r, 4)) {
+                    x.qtaLetta = x.qta;
+                    x.umiLetta = x.umi;
+                }
             }
             x.rsrID = nullToLng(grid->TextMatrix(r, colonnaChiave));
             gr.g[g].append(x);
@@ -645,8 +656,12 @@ bool raeeScheda::salvaScheda()
     s.srRAEE = categoriaCorrente_;
     s.stima = chkStima->isChecked();
     s.ul = t_.conUL && optAtt[1]->isChecked();
-    // CR with "No": the three quantities of "RIEPILOGO ATTIVITA'" are stored as 0 "Kg".
-    const bool azzera = t_.conUL && !s.ul;
+    // The Yes/No columns as read while the controls stand for them.
+    if (legame::comeLetto(chkStima)) s.stimaLetta = legame::valoreSiNo(chkStima);
+    if (t_.conUL && legame::comeLetto(optAtt[1])) s.ulLetta = legame::valoreScelta({optAtt[1], optAtt[0]});
+    // CR with "No": the three quantities of "RIEPILOGO ATTIVITA'" are stored as 0 "Kg", once
+    // the user chose "No" (what was read beside a "No" read stays as it is).
+    const bool azzera = t_.conUL && !s.ul && !legame::comeLetto(optAtt[1]);
     QStringList azzerate;
     if (azzera)
         for (int k = 2; k <= 4; ++k) azzerate << t_.campi.at(k).colonnaQta << t_.campi.at(k).colonnaUmi;

@@ -88,4 +88,6 @@ private:
     int categoriaCorrente_ = 21;
     int rigaAlbero_ = 0;               // the "[nuovo]" row INS was pressed on
     int grigliaAlbero_ = 0;
+    // The srUL column as read.
+    Value srUL_;
 };

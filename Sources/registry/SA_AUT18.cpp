@@ -1,4 +1,5 @@
 #include "SA_AUT18.h"
+#include "legameColonna.h"
 #include "slxForm.h"
 #include "ordineTab.h"
 #include "slxText.h"
@@ -315,30 +316,29 @@ void SA_AUT18::mostraScheda()
     for (QCheckBox *c : ckc) c->setChecked(false);
 
     form()->loadRecord(rs);
-    // A value out of range shows the empty entry.
-    cmb[0]->setCurrentIndex(indiceValido(rs.field(QStringLiteral("suEnte")), 3));
-    cmb[1]->setCurrentIndex(indiceValido(rs.field(QStringLiteral("suTipo")), 9));
+    // Each list by its code (the entry's place); a code out of the list is held as read.
+    legame::caricaElenco(cmb[0], rs.field(QStringLiteral("suEnte")));
+    legame::caricaElenco(cmb[1], rs.field(QStringLiteral("suTipo")));
     labAut->setCaption(cmb[1]->currentText());
 
-    chk[2]->setChecked(rs.field(QStringLiteral("suRinnovo")).toBool());
-    chk[5]->setChecked(rs.field(QStringLiteral("suEoW")).toBool());
-    chk[3]->setChecked(rs.field(QStringLiteral("suVFU")).toBool());
-    chk[4]->setChecked(rs.field(QStringLiteral("suRAEE")).toBool());
-    chk[0]->setChecked(rs.field(QStringLiteral("Incenerimento")).toBool());
-    chk[1]->setChecked(rs.field(QStringLiteral("Coincenerimento")).toBool());
+    // Yes/No columns: a value that is no number is held as read.
+    legame::caricaSiNo(chk[2], rs.field(QStringLiteral("suRinnovo")));
+    legame::caricaSiNo(chk[5], rs.field(QStringLiteral("suEoW")));
+    legame::caricaSiNo(chk[3], rs.field(QStringLiteral("suVFU")));
+    legame::caricaSiNo(chk[4], rs.field(QStringLiteral("suRAEE")));
+    legame::caricaSiNo(chk[0], rs.field(QStringLiteral("Incenerimento")));
+    legame::caricaSiNo(chk[1], rs.field(QStringLiteral("Coincenerimento")));
     coincenerimentoCambiato(chk[1]->isChecked());
 
-    // Landfill rows: only the classes 6, 7 and 8 tick a box, and only in their own row.
-    for (int r = 0; r < 3; ++r) {
-        const int pos = posizioneDiscarica(rs.field(QStringLiteral("crClass%1").arg(r + 1)));
-        if (pos >= 0) ckc[size_t(3 * r + pos)]->setChecked(true);
-    }
+    // Landfill rows: the classes 6, 7 and 8 tick a box, in their own row; any other class
+    // is held as read.
+    for (int r = 0; r < 3; ++r)
+        legame::caricaScelta(rigaDiscarica(r), {Value(6), Value(7), Value(8)}, Value(0),
+                             rs.field(QStringLiteral("crClass%1").arg(r + 1)));
 
-    // Operations: only a "1" ticks its box.
-    const std::vector<bool> r = decodificaOperazioni(rs.field(QStringLiteral("suRecupero")), numeroRecuperi);
-    for (int k = 0; k < numeroRecuperi; ++k) chkr[size_t(k)]->setChecked(r[size_t(k)]);
-    const std::vector<bool> d = decodificaOperazioni(rs.field(QStringLiteral("suSmaltimento")), numeroSmaltimenti);
-    for (int k = 0; k < numeroSmaltimenti; ++k) chkd[size_t(k)]->setChecked(d[size_t(k)]);
+    // Operations: a "1" ticks its box; a text of other marks is held as read.
+    legame::caricaSegni(caselle(chkr), rs.field(QStringLiteral("suRecupero")));
+    legame::caricaSegni(caselle(chkd), rs.field(QStringLiteral("suSmaltimento")));
 
     ts->setCurrentIndex(0);
     mostraPannello(0);
@@ -347,6 +347,12 @@ void SA_AUT18::mostraScheda()
 void SA_AUT18::nuovaScheda()
 {
     form()->blankRecord();
+    // A blank sheet: the controls stand for what they show.
+    legame::codiciElenco(cmb[0]);
+    legame::codiciElenco(cmb[1]);
+    for (QWidget *w : std::initializer_list<QWidget *>{chkr.front(), chkd.front()}) legame::dimentica(w);
+    for (int r = 0; r < 3; ++r) legame::codiciScelta(rigaDiscarica(r), {Value(6), Value(7), Value(8)}, Value(0));
+    for (QCheckBox *c : chk) legame::dimentica(c);
     cmb[0]->setCurrentIndex(0);
     cmb[1]->setCurrentIndex(0);
     labAut->setCaption(QString());
@@ -373,12 +379,21 @@ datiSchedaAut SA_AUT18::datiScheda() const
     d.estremi = slt[0]->value();
     d.dataRilascio = slt[1]->value();
     d.dataScadenza = slt[2]->value();
-    d.ente = cmb[0]->currentIndex();
-    d.tipo = cmb[1]->currentIndex();
+    // A code held as read is one given (the verification tells it).
+    const auto scelta = [](QComboBox *c) {
+        const int i = legame::sceltaElenco(c);
+        return i >= 0 ? i : legame::tenuto(c) && !legame::valoreElenco(c).isNull() ? 1 : 0;
+    };
+    d.ente = scelta(cmb[0]);
+    d.tipo = scelta(cmb[1]);
     for (const QCheckBox *c : chkr) d.operazioni = d.operazioni || c->isChecked();
     for (const QCheckBox *c : chkd) d.operazioni = d.operazioni || c->isChecked();
+    // A text of marks held as read is operations given (the verification tells it).
+    d.operazioni = d.operazioni || legame::tenuto(chkr.front()) || legame::tenuto(chkd.front());
     d.incenerimento = chk[0]->isChecked();
     d.coincenerimento = chk[1]->isChecked();
+    d.capacitaTenute = false;
+    for (int i = 3; i <= 8; ++i) d.capacitaTenute = d.capacitaTenute || (slt[size_t(i)]->engine().tenuto() && !slt[size_t(i)]->isEmpty());
     d.incQta = numero(slt[3]);
     d.incRifP = numero(slt[4]);
     d.incRifNP = numero(slt[5]);
@@ -397,37 +412,49 @@ bool SA_AUT18::salvaScheda()
 {
     if (!controllaScheda()) return false;
 
-    // Without co-incineration its capacities are written as 0.
+    // Without co-incineration its capacities are written as 0: those the user typed, and
+    // all of them once he took the co-incineration away; what was read beside a box read
+    // unticked stays as it is.
     if (!chk[1]->isChecked())
-        for (int i = 6; i <= 8; ++i) slt[size_t(i)]->setValue(Value(0));
-
-    std::vector<bool> recuperi, smaltimenti;
-    for (const QCheckBox *c : chkr) recuperi.push_back(c->isChecked());
-    for (const QCheckBox *c : chkd) smaltimenti.push_back(c->isChecked());
-    auto riga = [this](int r) {
-        return std::vector<bool>{ckc[size_t(3 * r)]->isChecked(), ckc[size_t(3 * r + 1)]->isChecked(),
-                                 ckc[size_t(3 * r + 2)]->isChecked()};
-    };
+        for (int i = 6; i <= 8; ++i)
+            if (!legame::comeLetto(chk[1]) || !slt[size_t(i)]->engine().comeLetto()) slt[size_t(i)]->setValue(Value(0));
 
     return scrivi([&](Recordset &rs) {
         bool ok = true;
         auto set = [&](const char *colonna, const Value &v) { ok = rs.setField(QString::fromLatin1(colonna), v) && ok; };
-        set("Incenerimento", Value(chk[0]->isChecked()));
-        set("Coincenerimento", Value(chk[1]->isChecked()));
+        // Each control as it hands its value back: as read, or the user's.
+        set("Incenerimento", legame::valoreSiNo(chk[0]));
+        set("Coincenerimento", legame::valoreSiNo(chk[1]));
         ok = form()->saveRecord(rs) && ok;
-        set("suRinnovo", Value(chk[2]->isChecked()));
-        set("suEoW", Value(chk[5]->isChecked()));
-        set("suVFU", Value(chk[3]->isChecked()));
-        set("suRAEE", Value(chk[4]->isChecked()));
-        set("suEnte", Value(std::max(cmb[0]->currentIndex(), 0)));
-        set("suTipo", Value(std::max(cmb[1]->currentIndex(), 0)));
-        set("crClass1", Value(classeDiscarica(riga(0))));
-        set("crClass2", Value(classeDiscarica(riga(1))));
-        set("crClass3", Value(classeDiscarica(riga(2))));
-        set("suRecupero", Value(codificaOperazioni(recuperi)));
-        set("suSmaltimento", Value(codificaOperazioni(smaltimenti)));
+        set("suRinnovo", legame::valoreSiNo(chk[2]));
+        set("suEoW", legame::valoreSiNo(chk[5]));
+        set("suVFU", legame::valoreSiNo(chk[3]));
+        set("suRAEE", legame::valoreSiNo(chk[4]));
+        const auto elenco = [](QComboBox *c) {
+            const Value v = legame::valoreElenco(c);
+            return v.isNull() && !legame::tenuto(c) ? Value(0) : v;
+        };
+        set("suEnte", elenco(cmb[0]));
+        set("suTipo", elenco(cmb[1]));
+        set("crClass1", legame::valoreScelta(rigaDiscarica(0)));
+        set("crClass2", legame::valoreScelta(rigaDiscarica(1)));
+        set("crClass3", legame::valoreScelta(rigaDiscarica(2)));
+        set("suRecupero", legame::valoreSegni(caselle(chkr)));
+        set("suSmaltimento", legame::valoreSegni(caselle(chkd)));
         return ok;
     });
+}
+
+QList<QAbstractButton *> SA_AUT18::caselle(const std::vector<QCheckBox *> &v)
+{
+    QList<QAbstractButton *> out;
+    for (QCheckBox *c : v) out << c;
+    return out;
+}
+
+QList<QAbstractButton *> SA_AUT18::rigaDiscarica(int r) const
+{
+    return {ckc[size_t(3 * r)], ckc[size_t(3 * r + 1)], ckc[size_t(3 * r + 2)]};
 }
 
 // ------------------------------------------------------------------------ events

@@ -29,6 +29,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QAbstractButton;
 class QTabBar;
 class slxText;
 
@@ -76,6 +77,9 @@ private:
     void mostraPannello(int index);
     void coincenerimentoCambiato(bool ticked);
     void discaricaCambiata(int index, bool ticked);
+    // The boxes of a group (the operations) and of a landfill row, as buttons.
+    static QList<QAbstractButton *> caselle(const std::vector<QCheckBox *> &v);
+    QList<QAbstractButton *> rigaDiscarica(int r) const;
 
     int pannello_ = 0;
     static int idRicordato_;

@@ -1,4 +1,5 @@
 #include "SA_RIC.h"
+#include "legameColonna.h"
 #include "tastiComandi.h"
 #include "slxForm.h"
 #include "slxText.h"
@@ -143,6 +144,13 @@ void SA_RIC::costruisci()
     connect(tbb, &tbButton::Click, this, [this] { mostraHelp(); });
 }
 
+QList<Value> SA_RIC::codiciFrazione()
+{
+    QList<Value> out;
+    for (int i = 1; i <= int(frazioneRic().size()); ++i) out << Value(i);
+    return out;
+}
+
 // ----------------------------------------------------------------------- opening
 
 SA_RIC *SA_RIC::apri()
@@ -156,17 +164,18 @@ SA_RIC *SA_RIC::apri()
 void SA_RIC::mostraScheda()
 {
     const Recordset &rs = scheda()->rs;
-    // A fraction outside the list shows none.
-    const int fraz = indiceValido(rs.field(QStringLiteral("scFraz")), int(frazioneRic().size()));
-    cmbFraz->setCurrentIndex(fraz - 1);
-    for (QCheckBox *c : chk) c->setChecked(rs.field(c->property("DataField").toString()).toBool());
+    // The fraction by its code (1 the first of the list); one outside the list is held as
+    // read, and so is a Yes/No that is no number.
+    legame::caricaElenco(cmbFraz, rs.field(QStringLiteral("scFraz")), codiciFrazione());
+    for (QCheckBox *c : chk) legame::caricaSiNo(c, rs.field(c->property("DataField").toString()));
     form()->loadRecord(rs);
 }
 
 void SA_RIC::nuovaScheda()
 {
+    legame::codiciElenco(cmbFraz, codiciFrazione());
     cmbFraz->setCurrentIndex(-1);
-    for (QCheckBox *c : chk) c->setChecked(false);
+    for (QCheckBox *c : chk) legame::caricaSiNo(c, Value(0));
     // Quantities 0, units "Kg".
     form()->blankRecord();
 }
@@ -178,9 +187,12 @@ void SA_RIC::fuocoScheda() { cmbFraz->setFocus(Qt::OtherFocusReason); }
 datiSchedaRic SA_RIC::datiScheda() const
 {
     datiSchedaRic d;
-    d.frazione = cmbFraz->currentIndex();
-    for (const QCheckBox *c : chk) d.operazioni.push_back(c->isChecked());
-    for (const slxText *t : slt) d.quantita.push_back(t->value().toDouble());
+    // A value held as read (no entry of the list, a Yes/No or a quantity that is none) is
+    // one given: the verification tells it.
+    const int f = legame::sceltaElenco(cmbFraz);
+    d.frazione = f >= 0 ? f : legame::tenuto(cmbFraz) && !legame::valoreElenco(cmbFraz).isNull() ? 0 : -1;
+    for (QCheckBox *c : chk) d.operazioni.push_back(c->isChecked() || legame::tenuto(c));
+    for (const slxText *t : slt) d.quantita.push_back(t->engine().tenuto() && !t->isEmpty() ? 1.0 : nullToCur(t->value()).toDouble());
     return d;
 }
 
@@ -198,9 +210,9 @@ bool SA_RIC::salvaScheda()
 {
     if (!controllaScheda()) return false;
     return scrivi([&](Recordset &rs) {
-        bool ok = rs.setField(QStringLiteral("scFraz"), Value(cmbFraz->currentIndex() + 1));
-        // The boxes are Yes/No columns: -1 ticked, 0 not.
-        for (const QCheckBox *c : chk) ok = rs.setField(c->property("DataField").toString(), Value(c->isChecked())) && ok;
+        bool ok = rs.setField(QStringLiteral("scFraz"), legame::valoreElenco(cmbFraz));
+        // The boxes are Yes/No columns: -1 ticked, 0 not, or as read.
+        for (QCheckBox *c : chk) ok = rs.setField(c->property("DataField").toString(), legame::valoreSiNo(c)) && ok;
         ok = form()->saveRecord(rs) && ok;
         return ok;
     });

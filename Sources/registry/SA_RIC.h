@@ -58,6 +58,8 @@ private:
     void costruisci();
     bool controllaScheda();
     void mostraHelp();
+    // The code stored for each fraction of the list, in order (1 the first).
+    static QList<Value> codiciFrazione();
 
     static int idRicordato_;
 };

@@ -1,4 +1,5 @@
 #include "SezAnag.h"
+#include "legameColonna.h"
 #include "strada.h"
 #include "corpoScorrevole.h"
 #include "recordWindow.h"
@@ -505,7 +506,7 @@ void SezAnag::mostraScheda()
     id_ = int(nullToLng(rs.field(QStringLiteral("saID"))));
     slt[0]->setValue(testoONull(codFisc_));
     slt[1]->setValue(rs.field(QStringLiteral("ragSoc")));
-    slt[2]->setValue(Value(nullToLng(rs.field(QStringLiteral("REA")))));
+    slt[2]->setValue(rs.field(QStringLiteral("REA")));
     scriviComune(0, rs.field(QStringLiteral("prvIstat")), rs.field(QStringLiteral("comIstat")));
     slt[4]->setValue(rs.field(QStringLiteral("via")));
     slt[5]->setValue(rs.field(QStringLiteral("civico")));
@@ -513,8 +514,8 @@ void SezAnag::mostraScheda()
     slt[7]->setValue(rs.field(QStringLiteral("prefTel")));
     slt[8]->setValue(rs.field(QStringLiteral("telefono")));
     slt[9]->setValue(rs.field(QStringLiteral("attIstat")));
-    slt[10]->setValue(Value(nullToLng(rs.field(QStringLiteral("Addetti")))));
-    slt[11]->setValue(Value(nullToLng(rs.field(QStringLiteral("Mesi")))));
+    slt[10]->setValue(rs.field(QStringLiteral("Addetti")));
+    slt[11]->setValue(rs.field(QStringLiteral("Mesi")));
     scriviComune(1, rs.field(QStringLiteral("slPrvIstat")), rs.field(QStringLiteral("slComIstat")));
     slt[13]->setValue(rs.field(QStringLiteral("slVia")));
     slt[14]->setValue(rs.field(QStringLiteral("slCivico")));
@@ -530,7 +531,7 @@ void SezAnag::mostraScheda()
     const bool esportata = exp.isNull() || exp.toLong() != 0;
     chk[0]->setChecked(esportata);
     chk[0]->setEnabled(esportata);
-    chk[1]->setChecked(rs.field(QStringLiteral("saAnnulla")).toBool());
+    legame::caricaSiNo(chk[1], rs.field(QStringLiteral("saAnnulla")));
     // The annulment date takes an entry only beside the box ticked, whatever the row shown
     // before left (the box's own handler runs only when its state changes).
     slt[21]->setEnabled(chk[1]->isChecked());
@@ -585,7 +586,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     slt[11]->setValue(Value(12));
     chk[0]->setChecked(false);
     chk[0]->setEnabled(false);
-    chk[1]->setChecked(false);
+    legame::caricaSiNo(chk[1], Value(0));
     slt[21]->setEnabled(false);
     tbb[1]->setEnabled(false);
     tbb[3]->setEnabled(false);
@@ -860,37 +861,42 @@ bool SezAnag::salvaScheda()
     const bool scritto = rw_->scrivi(nuovo, [&](Recordset &r) {
         bool ok = true;
         auto set = [&](const char *colonna, const Value &v) { ok = r.setField(QString::fromLatin1(colonna), v) && ok; };
-        auto testo = [&](int i) { return strToNull(slt[size_t(i)]->value()); };
-        auto numero = [&](int i) { return Value(nullToLng(slt[size_t(i)]->value())); };
+        // A text as stored when it says what the field holds (blanks around it, an empty text
+        // for none); a number as the field hands it back (as read, or the user's).
+        auto setTesto = [&](const char *colonna, int i) {
+            ok = r.setFieldSeDiverso(QString::fromLatin1(colonna), strToNull(slt[size_t(i)]->value())) && ok;
+        };
+        auto numero = [&](int i) { return slt[size_t(i)]->value(); };
+        auto setCodice = [&](const char *colonna, const Value &v) { ok = r.setFieldSeDiverso(QString::fromLatin1(colonna), v) && ok; };
         if (nuovo) {
             set("codFisc", testoONull(codice));
             set("saAnno", Value(qub ? qub->AnnoDichiarazione() : 2025));
         }
-        set("ragSoc", testo(1));
+        setTesto("ragSoc", 1);
         set("REA", numero(2));
-        set("prvIstat", Value(cmbCom[0]->istatProvincia()));
-        set("comIstat", Value(cmbCom[0]->istatComune()));
-        set("via", testo(4));
-        set("civico", testo(5));
-        set("cap", testo(6));
-        set("prefTel", testo(7));
-        set("telefono", testo(8));
-        set("attIstat", testo(9));
+        setCodice("prvIstat", Value(cmbCom[0]->istatProvincia()));
+        setCodice("comIstat", Value(cmbCom[0]->istatComune()));
+        setTesto("via", 4);
+        setTesto("civico", 5);
+        setTesto("cap", 6);
+        setTesto("prefTel", 7);
+        setTesto("telefono", 8);
+        setTesto("attIstat", 9);
         set("Addetti", numero(10));
         set("Mesi", numero(11));
-        set("slPrvIstat", Value(cmbCom[1]->istatProvincia()));
-        set("slComIstat", Value(cmbCom[1]->istatComune()));
-        set("slVia", testo(13));
-        set("slCivico", testo(14));
-        set("slCap", testo(15));
-        set("slPrefTel", testo(16));
-        set("slTelefono", testo(17));
-        set("saCognome", testo(18));
-        set("saNome", testo(19));
+        setCodice("slPrvIstat", Value(cmbCom[1]->istatProvincia()));
+        setCodice("slComIstat", Value(cmbCom[1]->istatComune()));
+        setTesto("slVia", 13);
+        setTesto("slCivico", 14);
+        setTesto("slCap", 15);
+        setTesto("slPrefTel", 16);
+        setTesto("slTelefono", 17);
+        setTesto("saCognome", 18);
+        setTesto("saNome", 19);
         set("saDataComp", slt[20]->value());
         set("saDataPrec", slt[21]->value());
         if (azzeraEsportata) set("ExpID", Value(0));
-        set("saAnnulla", Value(chk[1]->isChecked() ? -1 : 0));
+        set("saAnnulla", legame::valoreSiNo(chk[1]));
         return ok;
     });
     // A failed write: the error box has been shown; the entry stays as typed and

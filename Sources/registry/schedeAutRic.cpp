@@ -175,15 +175,15 @@ QStringList avvisiSchedaAut(const datiSchedaAut &d, int anno)
         w << QStringLiteral("La data di scadenza \u00E8 antecedente all'anno di riferimento.");
     if (!r.isEmpty() && r > y + QStringLiteral("1231"))
         w << QStringLiteral("La data di rilascio \u00E8 successiva all'anno di riferimento.");
-    if (d.incenerimento && d.incQta + d.incRifP + d.incRifNP == 0)
+    if (d.incenerimento && !d.capacitaTenute && d.incQta + d.incRifP + d.incRifNP == 0)
         w << QStringLiteral("Se l'impianto svolge attivit\u00E0 di incenerimento indicare la capacit\u00E0 autorizzata nei "
                             "campi ad essa relativi.");
-    if (d.coincenerimento && d.conQta + d.conRifP + d.conRifNP == 0)
+    if (d.coincenerimento && !d.capacitaTenute && d.conQta + d.conRifP + d.conRifNP == 0)
         w << QStringLiteral("Se l'impianto svolge attivit\u00E0 di coincenerimento indicare la capacit\u00E0 autorizzata "
                             "nei campi ad essa relativi.");
     // Once, whichever of the two plants exceeds (the co-incineration values as the
     // fields hold them).
-    if (d.incRifP + d.incRifNP > d.incQta || d.conRifP + d.conRifNP > d.conQta)
+    if (!d.capacitaTenute && (d.incRifP + d.incRifNP > d.incQta || d.conRifP + d.conRifNP > d.conQta))
         w << QStringLiteral("La somma delle capacit\u00E0 autorizzate per rifiuti pericolosi e non pericolosi risulta "
                             "superiore alla capacit\u00E0 complessiva.");
     return w;

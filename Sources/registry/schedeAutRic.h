@@ -55,6 +55,9 @@ struct datiSchedaAut {
     bool coincenerimento = false;
     qint64 incQta = 0, incRifP = 0, incRifNP = 0;
     qint64 conQta = 0, conRifP = 0, conRifNP = 0;
+    // A capacity held as read that is no number: the capacities are the verification's to
+    // judge, not the window's warnings.
+    bool capacitaTenute = false;
 };
 
 // The missing required items, in the order the message lists them.

@@ -178,8 +178,8 @@ bool leggiRecVfu(Connection &cn, qint64 vfuID, QList<RigaVfu> &righe, DbError *e
         r.rvID = rs.field(QStringLiteral("rvID")).toLong();
         r.posizione = int(nullToLng(rs.field(QStringLiteral("Posizione"))));
         r.rifCod = nullToStr(rs.field(QStringLiteral("rifCod")));
-        r.qta = nullToCur(rs.field(QStringLiteral("qta")));
-        r.umi = int(nullToLng(rs.field(QStringLiteral("umi"))));
+        r.qta = rs.field(QStringLiteral("qta"));
+        r.umi = rs.field(QStringLiteral("umi"));
         righe.append(r);
     }
     return true;
@@ -205,10 +205,16 @@ void distribuisci(const Tipo &t, Griglie &gr, const QList<RigaVfu> &memorizzate)
         const int i = rigaDi(t, gr, m.posizione, m.rifCod, presi[qBound(0, m.posizione - 1, 1)]);
         if (i < 0) continue;
         presi[m.posizione - 1].append(i);
-        gr.righe[m.posizione - 1][i].qta = m.qta;
-        gr.righe[m.posizione - 1][i].umi = m.umi == 2 ? 2 : 1;
+        // As stored: what the grid cannot show as its own is shown as stored, held.
+        Riga &r = gr.righe[m.posizione - 1][i];
+        r.qta = r.qtaLetta = m.qta;
+        r.umi = r.umiLetta = m.umi;
+        r.letta = true;
     }
 }
+
+using codicimod::quantitaDaScrivere;
+using codicimod::stessaQuantita;
 
 QList<Azione> sincronizza(const Tipo &t, const Griglie &gr, const QList<RigaVfu> &memorizzate)
 {
@@ -217,22 +223,22 @@ QList<Azione> sincronizza(const Tipo &t, const Griglie &gr, const QList<RigaVfu>
     for (const RigaVfu &m : memorizzate) {
         const int g = m.posizione - 1;
         const int i = (g == 0 || g == 1) ? rigaDi(t, gr, m.posizione, m.rifCod, presi[g]) : -1;
-        if (i < 0) {
-            piano.append({Azione::Elimina, m.rvID, m.posizione, m.rifCod, m.qta, m.umi});
-            continue;
-        }
+        // A stored row no grid row shows is kept as it is.
+        if (i < 0) continue;
         presi[g].append(i);
         const Riga &r = gr.righe[g].at(i);
-        if (r.qta.isZero())
+        if (r.comeLetta()) continue;
+        bool quantita = true;
+        if (nullToCur(r.qta, &quantita) <= ::Currency() && quantita)
             piano.append({Azione::Elimina, m.rvID, m.posizione, m.rifCod, m.qta, m.umi});
-        else if (r.qta != m.qta || r.umi != m.umi)
-            piano.append({Azione::Aggiorna, m.rvID, m.posizione, m.rifCod, r.qta, r.umi});
+        else if (!stessaQuantita(r.qta, m.qta) || !stessaQuantita(r.umi, m.umi))
+            piano.append({Azione::Aggiorna, m.rvID, m.posizione, m.rifCod, quantitaDaScrivere(r.qta), r.umi});
     }
     for (int g = 0; g < 2; ++g)
         for (int i = 0; i < gr.righe[g].size(); ++i) {
             const Riga &r = gr.righe[g].at(i);
-            if (presi[g].contains(i) || !r.codiceReale() || rigaAnno(t, r) || r.qta <= ::Currency()) continue;
-            piano.append({Azione::Aggiungi, 0, g + 1, r.codice.trimmed(), r.qta, r.umi});
+            if (presi[g].contains(i) || !r.codiceReale() || rigaAnno(t, r) || nullToCur(r.qta) <= ::Currency()) continue;
+            piano.append({Azione::Aggiungi, 0, g + 1, r.codice.trimmed(), quantitaDaScrivere(r.qta), r.umi});
         }
     return piano;
 }
@@ -243,11 +249,11 @@ QList<Colonna> colonneAnno(const Tipo &t, const Griglie &gr)
     if (!t.righeAnno) return l;
     for (const Riga &r : gr.righe[0]) {
         if (r.codNumb == codNumbPre80) {
-            l.append({QStringLiteral("qtaPre80"), Value(r.qta)});
-            l.append({QStringLiteral("umiPre80"), Value(r.umi)});
+            l.append({QStringLiteral("qtaPre80"), r.qta});
+            l.append({QStringLiteral("umiPre80"), r.umi});
         } else if (r.codNumb == codNumbPost80) {
-            l.append({QStringLiteral("qtaPost80"), Value(r.qta)});
-            l.append({QStringLiteral("umiPost80"), Value(r.umi)});
+            l.append({QStringLiteral("qtaPost80"), r.qta});
+            l.append({QStringLiteral("umiPost80"), r.umi});
         }
     }
     return l;
@@ -258,12 +264,15 @@ void mostraAnno(const Tipo &t, Griglie &gr, const Value &qtaPre80, const Value &
 {
     if (!t.righeAnno) return;
     for (Riga &r : gr.righe[0]) {
+        // As stored, held where the grid cannot show it as its own.
         if (r.codNumb == codNumbPre80) {
-            r.qta = nullToCur(qtaPre80);
-            r.umi = nullToLng(umiPre80) == 2 ? 2 : 1;
+            r.qta = r.qtaLetta = qtaPre80;
+            r.umi = r.umiLetta = umiPre80;
+            r.letta = true;
         } else if (r.codNumb == codNumbPost80) {
-            r.qta = nullToCur(qtaPost80);
-            r.umi = nullToLng(umiPost80) == 2 ? 2 : 1;
+            r.qta = r.qtaLetta = qtaPost80;
+            r.umi = r.umiLetta = umiPost80;
+            r.letta = true;
         }
     }
 }
@@ -285,11 +294,8 @@ bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<C
         if (!ammesse.contains(c.nome)) continue;
         nomi << c.nome;
         // Quantities are exact amounts whatever the field handed over (a decimal field
-        // gives a double); units are whole numbers.
-        const bool quantita = c.nome.startsWith(QStringLiteral("qta")) || c.nome.startsWith(QStringLiteral("msQta"));
-        if (c.valore.isNull()) valori << c.valore;
-        else if (quantita) valori << Value(c.valore.toCurrency());
-        else valori << Value(int(c.valore.toLong()));
+        // gives a double); anything else as the field hands it back (as read, or a unit).
+        valori << quantitaDaScrivere(c.valore);
     }
     if (!codicimod::scriviScheda(cn, moduliVeicoli::famiglia(), t.sigla, {{QStringLiteral("saID"), QStringLiteral("vfuTipo")}, {Value(saID), Value(t.vfuTipo)}},
                                  {nomi, valori}, id, errore))
@@ -303,11 +309,11 @@ bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<C
             ok = cn.exec(QStringLiteral("DELETE FROM RecVfu WHERE rvID = ?"), {Value(a.rvID)});
             break;
         case Azione::Aggiorna:
-            ok = cn.exec(QStringLiteral("UPDATE RecVfu SET qta = ?, umi = ? WHERE rvID = ?"), {Value(a.qta), Value(a.umi), Value(a.rvID)});
+            ok = cn.exec(QStringLiteral("UPDATE RecVfu SET qta = ?, umi = ? WHERE rvID = ?"), {a.qta, a.umi, Value(a.rvID)});
             break;
         case Azione::Aggiungi:
             ok = cn.exec(QStringLiteral("INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, ?, ?, ?, ?)"),
-                         {Value(id), Value(a.posizione), Value(a.rifCod), Value(a.qta), Value(a.umi)});
+                         {Value(id), Value(a.posizione), Value(a.rifCod), a.qta, a.umi});
             break;
         }
         if (!ok) { segnala(cn, errore); return false; }

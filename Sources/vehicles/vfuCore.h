@@ -55,8 +55,14 @@ struct Riga {
     int codNumb = 0;
     QString codice;       // codAlfa as the list gives it
     QString descrizione;
-    ::Currency qta;
-    int umi = 1;
+    // As the grid hands them back (as read, or the user's), and as they were read (`letta`:
+    // the row shows a stored value).
+    Value qta = Value(::Currency());
+    Value umi = Value(1);
+    bool letta = false;
+    Value qtaLetta, umiLetta;
+    // The row shows what was read, untouched.
+    bool comeLetta() const { return letta && qta == qtaLetta && umi == umiLetta; }
     // A real waste code: not empty and not the ditto mark.
     bool codiceReale() const;
 };
@@ -78,8 +84,8 @@ struct RigaVfu {
     qint64 rvID = 0;
     int posizione = 0;
     QString rifCod;
-    ::Currency qta;
-    int umi = 1;
+    Value qta;             // as stored
+    Value umi = Value(1);
 };
 
 bool leggiRecVfu(Connection &cn, qint64 vfuID, QList<RigaVfu> &righe, DbError *errore = nullptr);
@@ -101,18 +107,19 @@ struct Azione {
     qint64 rvID = 0;
     int posizione = 0;
     QString rifCod;
-    ::Currency qta;
-    int umi = 1;
+    Value qta;
+    Value umi = Value(1);
     bool operator==(const Azione &o) const
     {
         return tipo == o.tipo && rvID == o.rvID && posizione == o.posizione && rifCod == o.rifCod && qta == o.qta && umi == o.umi;
     }
 };
 
-// The plan: a stored row found in its grid is deleted when the grid says 0, updated
-// when quantity or unit differ, left alone when equal; a stored row found in no grid
-// row is deleted; a grid row above 0 with a real code that no stored row matched is
-// added. AUT's year rows are never stored.
+// The plan: a stored row found in its grid and left there as it was read is left alone,
+// whatever it holds (a quantity that is no number, a unit 3); one the user changed is
+// deleted when its quantity is 0 or none, updated when quantity or unit differ; a stored
+// row found in no grid row is left alone (it could not be shown); a grid row above 0 with a
+// real code that no stored row matched is added. AUT's year rows are never stored.
 QList<Azione> sincronizza(const Tipo &t, const Griglie &gr, const QList<RigaVfu> &memorizzate);
 
 // A column value of the sheet row.

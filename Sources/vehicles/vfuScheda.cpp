@@ -196,8 +196,15 @@ vfu::Griglie vfuScheda::griglie() const
     vfu::Griglie gr = righe_;
     for (int g = 0; g < 2; ++g)
         for (int r = 0; r < gr.righe[g].size() && r < slg[size_t(g)]->Rows(); ++r) {
-            gr.righe[g][r].qta = nullToCur(slg[size_t(g)]->TextMatrix(r + 1, 3));
-            gr.righe[g][r].umi = nullToLng(slg[size_t(g)]->TextMatrix(r + 1, 4)) == 2 ? 2 : 1;
+            // As the cells hand them back: as written (what was read, or what the last save
+            // stored), or the user's.
+            vfu::Riga &x = gr.righe[g][r];
+            const slxGrid *grid = slg[size_t(g)];
+            x.qta = grid->TextMatrix(r + 1, 3);
+            x.umi = grid->TextMatrix(r + 1, 4);
+            x.letta = grid->cellaComeLetta(r + 1, 3) && grid->cellaComeLetta(r + 1, 4);
+            x.qtaLetta = x.qta;
+            x.umiLetta = x.umi;
         }
     return gr;
 }
@@ -207,7 +214,7 @@ void vfuScheda::mostraGriglie(const vfu::Griglie &gr)
     for (int g = 0; g < 2; ++g) {
         slxGrid *grid = slg[size_t(g)];
         grid->setRows(0);
-        for (const vfu::Riga &r : gr.righe[g]) grid->addRow(0, {Value(r.codice), Value(r.descrizione), Value(r.qta), Value(r.umi)});
+        for (const vfu::Riga &r : gr.righe[g]) grid->addRow(0, {Value(r.codice), Value(r.descrizione), r.qta, r.umi});
         // The quantity of the first row that takes one.
         grid->primaCella();
     }

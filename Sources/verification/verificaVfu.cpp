@@ -1,6 +1,7 @@
 // The end-of-life vehicle sheets AUT, ROT and FRA of a declaration: per sheet the three
 // module checks (received against RT-VEIC, DR-VEIC destinations, MG-VEIC warnings and
 // flags), then the rules of the sheet, V1 to V11.
+#include "modFunz.h"
 #include "lookups.h"
 #include "verificaAiuti.h"
 #include "verificaControlli.h"
@@ -31,7 +32,7 @@ bool perCodiceEId(const ModuloSezione *a, const ModuloSezione *b)
 }
 
 // A stored materials value above 0; an empty one is not.
-bool materialePositivo(const Value &v) { return !v.isNull() && positivo(v.toCurrency()); }
+bool materialePositivo(const Value &v) { return !v.isNull() && positivo(nullToCur(v)); }
 
 } // namespace
 
@@ -298,7 +299,8 @@ bool controllaVfu(const Dichiarazione &d, ContestoVerifica &c)
         for (int k = 0; k < 8 && primo == 0; ++k)
             if (materialePositivo(s.materiali[size_t(k)])) primo = k + 1;
         const Value &nove = s.materiali[8];
-        if (primo == 8 && !nove.isNull() && nove.toCurrency().isZero()) r.avvisoSoloAltro(titolo); // V11
+        bool quantita = true;
+        if (primo == 8 && !nove.isNull() && nullToCur(nove, &quantita).isZero() && quantita) r.avvisoSoloAltro(titolo); // V11
     }
     return !d.vfu.isEmpty();
 }

@@ -268,10 +268,10 @@ bool SA_MAT::carica()
         return false;
     trovata_ = rs_.RecordCount() > 0;
     if (!trovata_) return true;
+    // As stored: what a field cannot show as a quantity or a unit is held as read.
     for (int i = 1; i <= materiali::numero; ++i) {
-        slt[size_t(i - 1)]->setValue(Value(nullToCur(rs_.field(materiali::colonnaQta(i)))));
-        const qint32 u = nullToLng(rs_.field(materiali::colonnaUmi(i)));
-        kgt[size_t(i - 1)]->setValue(Value(u == 2 ? 2 : 1));
+        slt[size_t(i - 1)]->setValue(rs_.field(materiali::colonnaQta(i)));
+        kgt[size_t(i - 1)]->setValue(rs_.field(materiali::colonnaUmi(i)));
     }
     // Converted values: a SUM() over these columns would give them x 10000.
     slb[1]->setEnabled(matCompilata(rs_));
@@ -312,8 +312,8 @@ bool SA_MAT::scrivi(bool svuota)
     }
     bool ok = true;
     for (int i = 1; i <= materiali::numero && ok; ++i) {
-        const Value q = svuota ? Value(::Currency()) : Value(nullToCur(slt[size_t(i - 1)]->value()));
-        const Value u = svuota ? Value(1) : Value(kgt[size_t(i - 1)]->Value());
+        const Value q = svuota ? Value(::Currency()) : slt[size_t(i - 1)]->value();
+        const Value u = svuota ? Value(1) : kgt[size_t(i - 1)]->boundValue();
         // Deleting clears every pair, whatever was read: another program may have
         // stored one since.
         ok = rs_.setField(materiali::colonnaQta(i), q, svuota) && rs_.setField(materiali::colonnaUmi(i), u, svuota);

@@ -296,8 +296,9 @@ void SezRif::pubblicaId()
 bool SezRif::controllaScheda()
 {
     if (!controllaCodice() || !controllaStato()) return false;
+    // A quantity held as read that is no number is no quantity left empty.
     for (int i = 2; i <= 10; ++i)
-        if (nullToCur(slt[size_t(i)]->value()) > ::Currency()) return true;
+        if (!slt[size_t(i)]->isEmpty()) return true;
     return showMsg(QStringLiteral("Attenzione, nessuna quantità inserita, salvo lo stesso la scheda?"),
                    vbYesNo + vbQuestion + vbDefaultButton2) == vbYes;
 }

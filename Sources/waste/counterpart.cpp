@@ -91,9 +91,17 @@ Esito controlla(const ModuleDescriptor &d, const Dati &x)
     return {};
 }
 
-bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
+bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
 {
     const OpzioniControparte &o = d.controparte;
+    // A stored module keeps, column by column, what says what the block holds: a text of the
+    // same words (blanks around it, an empty text for none), a number of the same value (Null
+    // for 0) are written back as they were read, so that a save writes only what the user
+    // changed (Recordset::setFieldSeDiverso). A new module writes every column.
+    struct Scrittura {
+        Recordset &rs;
+        bool setField(const QString &colonna, const Value &v) const { return rs.setFieldSeDiverso(colonna, v); }
+    } rs{rsModulo};
     bool ok = rs.setField(QStringLiteral("codFisc"), x.lato == Lato::Privati ? Value() : strToNull(x.codFisc));
     if (o.soloCodiceENome) return ok && rs.setField(QStringLiteral("ragSoc"), strToNull(x.ragSoc));
     switch (x.lato) {
@@ -239,7 +247,8 @@ bool validaControparteEQuantita(counterpart &cp, campiQuantita &qta, QWidget *c,
 bool campiQuantita::primaIndicata() const
 {
     slxText *q = campi.front().slt;
-    if (!nullToCur(q->value()).isZero()) return true;
+    // A value held as read that is no quantity is no empty field.
+    if (!q->isEmpty()) return true;
     msgInfo(controparte::msgQuantitaRichiesta);
     recordWindow::fuocoSenzaControllo(q);
     return false;
@@ -257,7 +266,7 @@ void campiQuantita::azzera(bool soloEstero)
 bool campiQuantita::azzerati() const
 {
     for (const Campo &c : campi) {
-        if (!nullToCur(c.slt->value()).isZero()) return false;
+        if (!c.slt->isEmpty()) return false;
         if (c.kgt && c.kgt->Value() != 1) return false;
     }
     return true;
@@ -275,21 +284,19 @@ void campiQuantita::abilita(bool on, bool soloEstero)
 
 void campiQuantita::mostra(const Recordset &rs)
 {
+    // As stored: what the fields cannot show as a quantity or a unit is held as read.
     for (Campo &c : campi) {
-        c.slt->setValue(Value(nullToCur(rs.field(c.def.colonna))));
-        if (c.kgt) {
-            const qint32 u = nullToLng(rs.field(c.def.colonnaUnita));
-            c.kgt->setBoundValue(Value(u == 2 ? 2 : 1));
-        }
+        c.slt->setValue(rs.field(c.def.colonna));
+        if (c.kgt) c.kgt->setBoundValue(rs.field(c.def.colonnaUnita));
     }
 }
 
 bool campiQuantita::scrivi(Recordset &rs) const
 {
     for (const Campo &c : campi) {
-        if (!rs.setField(c.def.colonna, Value(nullToCur(c.slt->value())))) return false;
+        if (!rs.setField(c.def.colonna, c.slt->value())) return false;
         if (c.kgt) {
-            if (!rs.setField(c.def.colonnaUnita, Value(c.kgt->Value()))) return false;
+            if (!rs.setField(c.def.colonnaUnita, c.kgt->boundValue())) return false;
         }
     }
     return true;

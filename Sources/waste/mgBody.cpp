@@ -1,4 +1,5 @@
 #include "mgBody.h"
+#include "legameColonna.h"
 #include "slxGrid.h"
 #include "slxText.h"
 #include "slxLabel.h"
@@ -233,36 +234,53 @@ mgValori mgBody::vuoti() const
 
 mgValori mgBody::valori() const
 {
+    // As the fields hand them back: as read (a value they cannot show as their own too), or
+    // the user's.
     mgValori v;
-    v.qtaDep = nullToCur(slt[0]->value());
-    v.qta191 = nullToCur(slt[1]->value());
-    v.qtaMod = nullToCur(slt[2]->value());
-    v.qtaSmalt = nullToCur(slt[3]->value());
-    v.umiMod = kgt[2]->Value() == 2 ? 2 : 1;
-    v.umiSmalt = kgt[3]->Value() == 2 ? 2 : 1;
+    v.qtaDep = slt[0]->value();
+    v.qta191 = slt[1]->value();
+    v.qtaMod = slt[2]->value();
+    v.qtaSmalt = slt[3]->value();
+    v.umiMod = kgt[2]->boundValue();
+    v.umiSmalt = kgt[3]->boundValue();
     for (int k = 0; k < 3; ++k) {
         v.classiDep[size_t(k)] = chkDisc[size_t(k)]->isChecked();
         v.classi191[size_t(k)] = chk191[size_t(k)]->isChecked();
     }
+    v.discDep = legame::valoreScelta(caselle(chkDisc));
+    v.disc191 = legame::valoreScelta(caselle(chk191));
+    // The landfill's unit (always t) stays as read while its quantity does.
+    if (slt[0]->engine().comeLetto() && umiDepLetta_) v.umiDep = umiDepLetta_;
+    if (slt[1]->engine().comeLetto() && umi191Letta_) v.umi191 = umi191Letta_;
     v.griglie = ops->valori();
+    v.altre = ops->nonMostrate();
     return v;
+}
+
+QList<QAbstractButton *> mgBody::caselle(const std::vector<QCheckBox *> &gruppo)
+{
+    QList<QAbstractButton *> out;
+    for (QCheckBox *c : gruppo) out << c;
+    return out;
 }
 
 void mgBody::imposta(const mgValori &v)
 {
     const bool prima = caricamento_;
     caricamento_ = true;
-    slt[0]->setValue(Value(v.qtaDep));
-    slt[1]->setValue(Value(v.qta191));
-    slt[2]->setValue(Value(v.qtaMod));
-    slt[3]->setValue(Value(v.qtaSmalt));
-    kgt[2]->setBoundValue(Value(v.umiMod));
-    kgt[3]->setBoundValue(Value(v.umiSmalt));
-    for (int k = 0; k < 3; ++k) {
-        chkDisc[size_t(k)]->setChecked(v.classiDep[size_t(k)]);
-        chk191[size_t(k)]->setChecked(v.classi191[size_t(k)]);
-    }
-    ops->imposta(v.griglie);
+    slt[0]->setValue(v.qtaDep);
+    slt[1]->setValue(v.qta191);
+    slt[2]->setValue(v.qtaMod);
+    slt[3]->setValue(v.qtaSmalt);
+    kgt[2]->setBoundValue(v.umiMod);
+    kgt[3]->setBoundValue(v.umiSmalt);
+    // The class of each landfill tab by its code (6, 7, 8; 0 none), any other held as read.
+    const QList<Value> classi{Value(6), Value(7), Value(8)};
+    legame::caricaScelta(caselle(chkDisc), classi, Value(0), v.discDep.value_or(Value(tipoDiscarica(v.classiDep))));
+    legame::caricaScelta(caselle(chk191), classi, Value(0), v.disc191.value_or(Value(tipoDiscarica(v.classi191))));
+    umiDepLetta_ = v.umiDep;
+    umi191Letta_ = v.umi191;
+    ops->imposta(v.griglie, v.altre);
     caricamento_ = prima;
 }
 
@@ -271,14 +289,17 @@ bool mgBody::mostraModulo(const Recordset &rs, Connection &cn)
     caricamento_ = true;
     mostraPrimoTab();
     mgValori v = vuoti();
-    v.qtaDep = nullToCur(rs.field(t_.qtaDep));
-    v.qta191 = nullToCur(rs.field(t_.qta191));
-    v.qtaMod = nullToCur(rs.field(t_.qtaMod));
-    v.umiMod = int(nullToLng(rs.field(t_.umiMod)));
-    v.qtaSmalt = nullToCur(rs.field(t_.qtaSmalt));
-    v.umiSmalt = int(nullToLng(rs.field(t_.umiSmalt)));
-    v.classiDep = caselleDiscarica(nullToLng(rs.field(t_.discDep)));
-    v.classi191 = caselleDiscarica(nullToLng(rs.field(t_.disc191)));
+    // As stored.
+    v.qtaDep = rs.field(t_.qtaDep);
+    v.qta191 = rs.field(t_.qta191);
+    v.qtaMod = rs.field(t_.qtaMod);
+    v.umiMod = rs.field(t_.umiMod);
+    v.qtaSmalt = rs.field(t_.qtaSmalt);
+    v.umiSmalt = rs.field(t_.umiSmalt);
+    v.discDep = rs.field(t_.discDep);
+    v.disc191 = rs.field(t_.disc191);
+    v.umiDep = rs.field(t_.umiDep);
+    v.umi191 = rs.field(t_.umi191);
     QList<oprows::Operazione> righe;
     // Rows that could not be read (the file in use asked about in place, any other
     // failure told) are never shown as none: false, the body as it was.
@@ -291,7 +312,7 @@ bool mgBody::mostraModulo(const Recordset &rs, Connection &cn)
         return e;
     }, QString());
     if (letto) {
-        oprows::distribuisci(v.griglie, righe);
+        v.altre = oprows::distribuisci(v.griglie, righe);
         imposta(v);
     } else {
         // Nothing of the module asked for is shown. What was still typed over the module
@@ -404,5 +425,5 @@ bool mgBody::scriviRighe(Connection &cn, qint64 idModulo, DbError *errore) const
     // The rows' table judged as they are written (inside the module's save): a column
     // another program dropped or retyped is named with its table, nothing stored.
     if (!tabelleIntere(cn, {t_.righe.tabella}, errore)) return false;
-    return oprows::scrivi(cn, t_.righe, idModulo, oprows::daSalvare(valori().griglie), errore);
+    return oprows::scrivi(cn, t_.righe, idModulo, oprows::daSalvare(valori().griglie, ops->nonMostrate()), errore);
 }

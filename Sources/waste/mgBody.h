@@ -26,11 +26,13 @@
 #include <QList>
 #include <QPair>
 #include <vector>
+#include <optional>
 #include "mgRecords.h"
 #include "opGrids.h"
 
 class QTabBar;
 class QGroupBox;
+class QAbstractButton;
 class QCheckBox;
 class slxGrid;
 class slxText;
@@ -134,4 +136,7 @@ private:
     mgTabelle t_;
     int pannello_ = 0;
     bool caricamento_ = false;
+    // The landfill units as read (kept while their quantities are), and the boxes of a class.
+    std::optional<Value> umiDepLetta_, umi191Letta_;
+    static QList<QAbstractButton *> caselle(const std::vector<QCheckBox *> &gruppo);
 };

@@ -1,5 +1,6 @@
 #include "mgRecords.h"
 #include "regoleFinestre.h"
+#include "modFunz.h"
 
 // ------------------------------------------------------------------- table set
 
@@ -84,25 +85,46 @@ mgEsitoControllo rifiuto(const QString &testo, int scheda, int campo)
 }
 } // namespace
 
+namespace {
+// A quantity as the window holds it: none (0, Null), above 0, or a value held as read that
+// is no quantity (neither, for the window's rules: the verification tells it).
+enum class Stato { Zero, Positiva, Altro };
+Stato stato(const Value &v)
+{
+    bool ok = true;
+    const ::Currency q = nullToCur(v, &ok);
+    if (!ok) return Stato::Altro;
+    return q > ::Currency() ? Stato::Positiva : Stato::Zero;
+}
+// A class held as read (not one of the boxes') is no missing class.
+bool classe(const mgClassi &caselle, const std::optional<Value> &letta)
+{
+    if (tipoDiscarica(caselle) != 0) return true;
+    qint64 n = 0;
+    return letta && !letta->isNull() && !(interoEsatto(*letta, &n) && n == 0);
+}
+} // namespace
+
 mgEsitoControllo controllaMG(const mgValori &v, bool memorizzato)
 {
-    const ::Currency zero;
     bool quantita = false;
     // Landfill in the year and its class.
-    const bool classeDep = tipoDiscarica(v.classiDep) != 0;
-    if (v.qtaDep > zero && !classeDep) return rifiuto(mgTesti::senzaClasse, 1, 0);
-    if (!(v.qtaDep > zero) && classeDep) return rifiuto(mgTesti::senzaQuantita, 1, 0);
-    if (v.qtaDep > zero) quantita = true;
+    const Stato dep = stato(v.qtaDep);
+    const bool classeDep = classe(v.classiDep, v.discDep);
+    if (dep == Stato::Positiva && !classeDep) return rifiuto(mgTesti::senzaClasse, 1, 0);
+    if (dep == Stato::Zero && classeDep) return rifiuto(mgTesti::senzaQuantita, 1, 0);
+    if (dep != Stato::Zero) quantita = true;
     // The same under article 191.
-    const bool classe191 = tipoDiscarica(v.classi191) != 0;
-    if (v.qta191 > zero && !classe191) return rifiuto(mgTesti::senzaClasse191, 2, 1);
-    if (!(v.qta191 > zero) && classe191) return rifiuto(mgTesti::senzaQuantita, 2, 1);
-    if (v.qta191 > zero) quantita = true;
-    // At least one quantity: landfill, stock, or an operation.
-    if (quantita || v.qtaMod > zero || v.qtaSmalt > zero) return {};
+    const Stato d191 = stato(v.qta191);
+    const bool classe191 = classe(v.classi191, v.disc191);
+    if (d191 == Stato::Positiva && !classe191) return rifiuto(mgTesti::senzaClasse191, 2, 1);
+    if (d191 == Stato::Zero && classe191) return rifiuto(mgTesti::senzaQuantita, 2, 1);
+    if (d191 != Stato::Zero) quantita = true;
+    // At least one quantity: landfill, stock, or an operation (a value held as read is one).
+    if (quantita || stato(v.qtaMod) != Stato::Zero || stato(v.qtaSmalt) != Stato::Zero || !v.altre.isEmpty()) return {};
     for (const oprows::Griglia &g : v.griglie)
         for (const oprows::Riga &r : g.righe)
-            if (r.qta > zero) return {};
+            if (stato(r.qta) != Stato::Zero) return {};
     return rifiuto(mgTesti::nessunaQuantita(memorizzato), -1, -1);
 }
 
@@ -111,10 +133,10 @@ mgEsitoControllo controllaMG(const mgValori &v, bool memorizzato)
 QList<QPair<QString, Value>> colonneMG(const mgTabelle &t, const mgValori &v)
 {
     return {
-        {t.qtaDep, Value(v.qtaDep)},      {t.umiDep, Value(2)},   {t.discDep, Value(tipoDiscarica(v.classiDep))},
-        {t.qta191, Value(v.qta191)},      {t.umi191, Value(2)},   {t.disc191, Value(tipoDiscarica(v.classi191))},
-        {t.qtaMod, Value(v.qtaMod)},      {t.umiMod, Value(v.umiMod)},
-        {t.qtaSmalt, Value(v.qtaSmalt)},  {t.umiSmalt, Value(v.umiSmalt)},
+        {t.qtaDep, v.qtaDep},     {t.umiDep, v.umiDep.value_or(Value(2))}, {t.discDep, v.discDep.value_or(Value(tipoDiscarica(v.classiDep)))},
+        {t.qta191, v.qta191},     {t.umi191, v.umi191.value_or(Value(2))}, {t.disc191, v.disc191.value_or(Value(tipoDiscarica(v.classi191)))},
+        {t.qtaMod, v.qtaMod},     {t.umiMod, v.umiMod},
+        {t.qtaSmalt, v.qtaSmalt}, {t.umiSmalt, v.umiSmalt},
     };
 }
 
@@ -186,7 +208,7 @@ mgEsitoSalvataggio salvaMG(Connection &cn, const mgTabelle &t, qint64 idModulo, 
         }
     }
     DbError e;
-    if (!oprows::scrivi(cn, t.righe, id, oprows::daSalvare(v.griglie), &e)) {
+    if (!oprows::scrivi(cn, t.righe, id, oprows::daSalvare(v.griglie, v.altre), &e)) {
         esito.errore = e;
         return esito;
     }

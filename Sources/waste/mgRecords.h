@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include "opRows.h"
 #include "currency.h"
 #include "value.h"
@@ -60,18 +61,24 @@ int tipoDiscarica(const mgClassi &caselle);
 // The boxes that show a stored class: box k ticked exactly when the class is 6 + k.
 mgClassi caselleDiscarica(qint64 classe);
 
-// What one MG module holds, as the window shows it.
+// What one MG module holds, as the window shows it: each quantity and unit as its field
+// hands it back (as read, a value it could not show as its own too, or the user's).
 struct mgValori {
-    ::Currency qtaDep;                       // landfill in the year, tonnes
+    Value qtaDep = Value(::Currency());      // landfill in the year, tonnes
     mgClassi classiDep{};
-    ::Currency qta191;                       // landfill under article 191, tonnes
+    Value qta191 = Value(::Currency());      // landfill under article 191, tonnes
     mgClassi classi191{};
-    ::Currency qtaMod;                       // stock to recovery
-    int umiMod = 1;
-    ::Currency qtaSmalt;                     // stock to disposal
-    int umiSmalt = 1;
+    Value qtaMod = Value(::Currency());      // stock to recovery
+    Value umiMod = Value(1);
+    Value qtaSmalt = Value(::Currency());    // stock to disposal
+    Value umiSmalt = Value(1);
+    // What the save writes of the landfill's classes and units where the window keeps them
+    // as read; none: the class of the boxes, the unit 2 (t).
+    std::optional<Value> discDep, disc191, umiDep, umi191;
     // The three grids: recovery (Posizione 1), disposal (2), article 191 (3).
     QList<oprows::Griglia> griglie;
+    // The stored operation rows no grid shows, kept as they are.
+    QList<oprows::Operazione> altre;
 };
 
 // The result of the check. Tabs: 0 "Recupero", 1 "Smaltimento", 2 "Smaltimento art.

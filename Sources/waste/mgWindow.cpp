@@ -1,4 +1,5 @@
 #include "mgWindow.h"
+#include "legameColonna.h"
 #include "sheetDock.h"
 #include "recordWindow.h"
 #include "hNav.h"
@@ -281,20 +282,26 @@ QString MG_SP::descImpianto(qint64 codice) const
 void MG_SP::mostraModulo(bool conFocus)
 {
     mostraMG();
-    selezionaImpianto(nullToLng(rs().field(QStringLiteral("Privati"))));
+    // The plant by its code; a code the list lacks is held as read.
+    QList<Value> codici;
+    for (const VoceImpianto &v : impianti()) codici << Value(v.codice);
+    legame::caricaElenco(Impianto, rs().field(QStringLiteral("Privati")), codici);
     if (conFocus) recordWindow::fuocoSenzaControllo(Impianto);
 }
 
 void MG_SP::nuovoModulo(bool conFocus)
 {
     moduloMG::nuovoModulo(conFocus);
+    QList<Value> codici;
+    for (const VoceImpianto &v : impianti()) codici << Value(v.codice);
+    legame::codiciElenco(Impianto, codici);
     Impianto->setCurrentIndex(0);
     if (conFocus) recordWindow::fuocoSenzaControllo(Impianto);
 }
 
 bool MG_SP::scriviModulo(Recordset &r, bool nuovo)
 {
-    return moduloMG::scriviModulo(r, nuovo) && r.setField(QStringLiteral("Privati"), Value(codiceImpianto()));
+    return moduloMG::scriviModulo(r, nuovo) && r.setField(QStringLiteral("Privati"), legame::valoreElenco(Impianto));
 }
 
 bool parteMG::scriviRigheMG(int id)

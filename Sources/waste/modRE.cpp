@@ -1,4 +1,5 @@
 #include "modRE.h"
+#include "legameColonna.h"
 #include "wasteModules.h"
 #include "recordWindow.h"
 #include "slxForm.h"
@@ -145,6 +146,20 @@ void RE_SP::disponiCorpo(const QSize &size)
     q.kgt->setGeometry(xq + 124, yq + riga, 56, altezzaCampo);
 }
 
+QList<QAbstractButton *> RE_SP::caselle() const
+{
+    QList<QAbstractButton *> out;
+    for (QCheckBox *c : chk) out << c;
+    return out;
+}
+
+QList<Value> RE_SP::codiciAttivita()
+{
+    QList<Value> out;
+    for (const Attivita &a : attivita()) out << Value(a.codice);
+    return out;
+}
+
 int RE_SP::codiceAttivita() const
 {
     for (size_t i = 0; i < chk.size(); ++i)
@@ -187,8 +202,10 @@ void RE_SP::mostraModulo(bool conFocus)
     const Recordset &r = rs();
     cmbComune->letValue(r.field(QStringLiteral("prvIstat")), r.field(QStringLiteral("comIstat")));
     sltProvincia->setValue(Value(cmbComune->Provincia()));
-    const qint32 att = nullToLng(r.field(QStringLiteral("Privati")));
-    for (size_t i = 0; i < chk.size(); ++i) chk[i]->setChecked(attivita()[i].codice == att);
+    // The activity ticked by its code; a code of none is held as read.
+    caricamentoCaselle_ = true;
+    legame::caricaScelta(caselle(), codiciAttivita(), Value(0), r.field(QStringLiteral("Privati")));
+    caricamentoCaselle_ = false;
     qta.mostra(r);
     if (conFocus) recordWindow::fuocoSenzaControllo(cmbComune);
 }
@@ -198,6 +215,7 @@ void RE_SP::nuovoModulo(bool conFocus)
     cmbComune->setValue(Value(0));
     sltProvincia->setValue(Value());
     for (QCheckBox *c : chk) c->setChecked(false);
+    legame::codiciScelta(caselle(), codiciAttivita(), Value(0));
     qta.azzera();
     if (conFocus) recordWindow::fuocoSenzaControllo(cmbComune);
 }
@@ -226,9 +244,9 @@ bool RE_SP::controllaModulo()
 
 bool RE_SP::scriviModulo(Recordset &r, bool)
 {
-    return r.setField(QStringLiteral("prvIstat"), Value(cmbComune->istatProvincia())) &&
-           r.setField(QStringLiteral("comIstat"), Value(cmbComune->istatComune())) &&
-           r.setField(QStringLiteral("Privati"), Value(codiceAttivita())) && qta.scrivi(r);
+    return r.setFieldSeDiverso(QStringLiteral("prvIstat"), Value(cmbComune->istatProvincia())) &&
+           r.setFieldSeDiverso(QStringLiteral("comIstat"), Value(cmbComune->istatComune())) &&
+           r.setField(QStringLiteral("Privati"), legame::valoreScelta(caselle())) && qta.scrivi(r);
 }
 
 void RE_SP::valida(QWidget *c, bool &cancel)

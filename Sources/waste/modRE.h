@@ -15,6 +15,7 @@
 #include "counterpart.h"
 #include <array>
 
+class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
 class comboCom;
@@ -49,6 +50,9 @@ public:
 
     // The code of the first ticked box, 0 when none.
     int codiceAttivita() const;
+    // The activities' boxes and the codes they store in Privati, side by side.
+    QList<QAbstractButton *> caselle() const;
+    static QList<Value> codiciAttivita();
 
 protected:
     void mostraModulo(bool conFocus) override;

@@ -1,4 +1,5 @@
 #include "modRT.h"
+#include "legameColonna.h"
 #include "wasteModules.h"
 #include "slxText.h"
 #include "slxLabel.h"
@@ -233,19 +234,17 @@ void RT_SP::mostraModulo(bool conFocus)
     moduloControparte::mostraModulo(conFocus);
     const Recordset &r = rs();
     azzeraOpzioni();
-    // Stored values other than 0 and 1 select no option.
-    const qint32 urb = nullToLng(r.field(QStringLiteral("discDep")));
-    const qint32 pil = nullToLng(r.field(QStringLiteral("disc191")));
-    if (urb == 1) optUrbSi->setChecked(true);
-    else if (urb == 0) optUrbNo->setChecked(true);
-    if (pil == 1) optPileSi->setChecked(true);
-    else if (pil == 0) optPileNo->setChecked(true);
+    // 1 "SI", 0 "NO"; a stored value other than 0 and 1 selects no option and is held as read.
+    legame::caricaScelta({optUrbSi, optUrbNo}, {Value(1), Value(0)}, Value(0), r.field(QStringLiteral("discDep")));
+    legame::caricaScelta({optPileSi, optPileNo}, {Value(1), Value(0)}, Value(0), r.field(QStringLiteral("disc191")));
 }
 
 void RT_SP::nuovoModulo(bool conFocus)
 {
     moduloControparte::nuovoModulo(conFocus);
     azzeraOpzioni();
+    legame::codiciScelta({optUrbSi, optUrbNo}, {Value(1), Value(0)}, Value(0));
+    legame::codiciScelta({optPileSi, optPileNo}, {Value(1), Value(0)}, Value(0));
 }
 
 bool RT_SP::controllaModulo()
@@ -268,6 +267,6 @@ bool RT_SP::controllaModulo()
 bool RT_SP::scriviModulo(Recordset &r, bool nuovo)
 {
     return moduloControparte::scriviModulo(r, nuovo) &&
-           r.setField(QStringLiteral("discDep"), Value(optUrbSi->isChecked() ? 1 : 0)) &&
-           r.setField(QStringLiteral("disc191"), Value(optPileSi->isChecked() ? 1 : 0));
+           r.setField(QStringLiteral("discDep"), legame::valoreScelta({optUrbSi, optUrbNo})) &&
+           r.setField(QStringLiteral("disc191"), legame::valoreScelta({optPileSi, optPileNo}));
 }

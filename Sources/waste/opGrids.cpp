@@ -236,22 +236,27 @@ void griglieOperazioni::azzera()
         }
         g->primaCella();
     }
+    mostrate_.clear();
+    nonMostrate_.clear();
     caricamento = prima;
 }
 
-void griglieOperazioni::imposta(const QList<oprows::Griglia> &griglie)
+void griglieOperazioni::imposta(const QList<oprows::Griglia> &griglie, const QList<oprows::Operazione> &nonMostrate)
 {
     const bool prima = caricamento;
     caricamento = true;
     azzera();
+    // Each value as it is given: what a cell cannot show as its own is shown as stored.
     for (int i = 0; i < griglie_.size() && i < griglie.size(); ++i) {
         slxGrid *g = griglie_.at(i);
         const QList<oprows::Riga> &righe = griglie.at(i).righe;
         for (int r = 1; r <= g->Rows() && r <= righe.size(); ++r) {
-            g->setTextMatrix(r, 2, Value(righe.at(r - 1).qta));
-            g->setTextMatrix(r, 3, Value(righe.at(r - 1).umi));
+            g->setTextMatrix(r, 2, righe.at(r - 1).qta);
+            g->setTextMatrix(r, 3, righe.at(r - 1).umi);
         }
     }
+    mostrate_ = griglie;
+    nonMostrate_ = nonMostrate;
     caricamento = prima;
 }
 
@@ -262,8 +267,17 @@ QList<oprows::Griglia> griglieOperazioni::valori() const
         const slxGrid *g = griglie_.at(i);
         QList<oprows::Riga> &righe = v[i].righe;
         for (int r = 1; r <= g->Rows() && r <= righe.size(); ++r) {
-            righe[r - 1].qta = nullToCur(g->TextMatrix(r, 2));
-            righe[r - 1].umi = nullToLng(g->TextMatrix(r, 3)) == 2 ? 2 : 1;
+            oprows::Riga &x = righe[r - 1];
+            // What the cells hand back: as written, or the user's.
+            x.qta = g->TextMatrix(r, 2);
+            x.umi = g->TextMatrix(r, 3);
+            if (i < mostrate_.size() && r <= mostrate_.at(i).righe.size()) {
+                // The stored row shown there, as read while its cells hand back what was
+                // written (nothing typed or chosen there since).
+                const oprows::Riga &m = mostrate_.at(i).righe.at(r - 1);
+                x.chiave = m.chiave;
+                x.letta = m.letta && g->cellaComeLetta(r, 2) && g->cellaComeLetta(r, 3);
+            }
         }
     }
     return v;
@@ -284,8 +298,8 @@ bool griglieOperazioni::mostra(Connection &cn, const oprows::Tabella &t, qint64 
     }, QString(), &e);
     if (errore) *errore = e;
     if (!ok) return false;
-    oprows::distribuisci(v, righe);
-    imposta(v);
+    const QList<oprows::Operazione> nonMostrate = oprows::distribuisci(v, righe);
+    imposta(v, nonMostrate);
     return true;
 }
 

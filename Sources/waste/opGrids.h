@@ -50,9 +50,12 @@ public:
     void azzera();
     // Puts the quantities of `griglie` (same layout as schema()) on screen, no change
     // counted.
-    void imposta(const QList<oprows::Griglia> &griglie);
+    // The stored rows no grid row shows (`nonMostrate`) are kept, for the save.
+    void imposta(const QList<oprows::Griglia> &griglie, const QList<oprows::Operazione> &nonMostrate = {});
     // What the grids show.
     QList<oprows::Griglia> valori() const;
+    // The stored rows the grids do not show, kept as they were read.
+    const QList<oprows::Operazione> &nonMostrate() const { return nonMostrate_; }
     // The grids' contents over the module's stored rows (read and distributed as
     // opRows loads them). False, with `errore`, when they cannot be read.
     bool mostra(Connection &cn, const oprows::Tabella &t, qint64 idModulo, DbError *errore = nullptr);
@@ -102,6 +105,10 @@ private:
     QList<slxGrid *> griglie_;
     QList<Definizione> definizioni_;
     QList<oprows::Griglia> schema_;
+    // What imposta showed: each row's stored key and its values as read; the stored rows
+    // not shown.
+    QList<oprows::Griglia> mostrate_;
+    QList<oprows::Operazione> nonMostrate_;
     QList<quint32> coloriDescrizione_;
     void dipingiDescrizione(int griglia, int riga);
     void dipingiBloccata(int griglia, int riga);

@@ -9,16 +9,20 @@
 // list, in list order. Only rows with a quantity above 0 are stored.
 //
 // Loading: the stored rows, read in (Posizione, Codice) order, go to the grid of their
-// position, into the first grid row whose code is the same (without regard to case);
-// a stored row whose code no row of its grid shows, or whose position has no grid, is
-// not shown (and so is gone after the next save).
+// position, into the first grid row whose code is the same (without regard to case) that
+// shows no stored row yet, with their quantity and unit as they are stored (a value the
+// grid cannot show as its own is shown as stored, held: slxGrid::setTextMatrix); a stored
+// row whose code no free row of its grid shows, or whose position has no grid, is not
+// shown, and kept.
 //
-// Saving: the rows to store are the grid rows above 0, grid by grid in grid order.
-// They overwrite the stored rows in their (Posizione, Codice) order, whatever their
-// codes; the rows beyond those stored are added and the stored rows left over are
-// deleted. So after a save the module's rows are exactly its grid rows above 0. The
-// caller writes them inside its transaction with the module row: scrivi() never
-// commits nor rolls back.
+// Saving: the grid rows of the user's quantity above 0 and the stored rows shown that the
+// user left as they were read (whatever they hold: a quantity that is no number, 0, a unit
+// 3) are stored, with the stored rows not shown; a stored row goes only when the user
+// empties its quantity (or sets it to 0). A stored row shown and left is not written; one
+// changed is written where its values changed; the rows the grids add take the place of
+// the stored rows that go (their keys in stored order), then are added; the stored rows
+// left over are deleted. The caller writes them inside its transaction with the module
+// row: scrivi() never commits nor rolls back.
 #include <QList>
 #include <QString>
 #include "currency.h"
@@ -39,11 +43,17 @@ struct Tabella {
 };
 
 // One row of a grid: the operation code (empty text for a list entry without one),
-// its quantity and unit (`tipoUnita`: 1 "Kg", 2 "t").
+// its quantity and unit (`tipoUnita`: 1 "Kg", 2 "t") as the grid hands them back (as read,
+// or the user's), and the stored row it shows (its key, 0 none), `letta` while its cells
+// still hand back the values read (nothing typed or chosen there).
 struct Riga {
     QString codice;
-    ::Currency qta;
-    int umi = 1;
+    Value qta;
+    Value umi = Value(1);
+    qint64 chiave = 0;
+    bool letta = false;
+    // The stored row it shows, as it was read.
+    bool comeLetta() const { return chiave != 0 && letta; }
 };
 
 // One grid: the position its rows are stored with, and its rows in list order.
@@ -53,12 +63,15 @@ struct Griglia {
 };
 
 // A stored row (or one to store): position, code (Null when the grid row has none),
-// quantity and unit.
+// quantity and unit; the stored row's key (0: a row to add) and whether it is to be left as
+// it was read.
 struct Operazione {
     int posizione = 0;
     Value codice;
-    ::Currency qta;
-    int umi = 1;
+    Value qta;
+    Value umi = Value(1);
+    qint64 chiave = 0;
+    bool comeLetta = false;
     bool operator==(const Operazione &o) const
     {
         return posizione == o.posizione && codice == o.codice && qta == o.qta && umi == o.umi;
@@ -87,20 +100,22 @@ bool rigaDellaDiscarica(int posizione, const QString &codice);
 void azzera(QList<Griglia> &griglie);
 
 // Puts the stored rows into the grids as loading does (see above). The grids keep what
-// the stored rows do not touch (call azzera first).
-void distribuisci(QList<Griglia> &griglie, const QList<Operazione> &memorizzate);
+// the stored rows do not touch (call azzera first). The stored rows no grid row shows come
+// back, to be kept by the save (daSalvare).
+QList<Operazione> distribuisci(QList<Griglia> &griglie, const QList<Operazione> &memorizzate);
 
-// The rows to store: every grid row with a quantity above 0, grid by grid in order,
-// the code trimmed (an empty code is Null).
-QList<Operazione> daSalvare(const QList<Griglia> &griglie);
+// The rows to store (see above), grid by grid in order, the code trimmed (an empty code is
+// Null), then `nonMostrate` (the stored rows no grid shows), left as they are.
+QList<Operazione> daSalvare(const QList<Griglia> &griglie, const QList<Operazione> &nonMostrate = {});
 
-// The stored rows of a module in (Posizione, Codice) order. False, with `errore` set,
-// when the query fails.
+// The stored rows of a module in (Posizione, Codice) order, each with its key, its quantity
+// and unit as stored. False, with `errore` set, when the query fails.
 bool leggi(Connection &cn, const Tabella &t, qint64 idModulo, QList<Operazione> &righe, DbError *errore = nullptr);
 
-// Writes `righe` as the module's rows (overwrite in stored order, add, delete the
-// leftovers). Runs inside the caller's transaction; false, with `errore` set, at the
-// first statement that fails (the caller rolls back).
+// Writes `righe` as the module's rows (see above: a stored row left is not written, one
+// changed only where it changed, new ones in the place of those that go, then added; the
+// stored rows left over deleted). Runs inside the caller's transaction; false, with
+// `errore` set, at the first statement that fails (the caller rolls back).
 bool scrivi(Connection &cn, const Tabella &t, qint64 idModulo, const QList<Operazione> &righe, DbError *errore = nullptr);
 
 } // namespace oprows

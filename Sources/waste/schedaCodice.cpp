@@ -1,4 +1,5 @@
 #include "schedaCodice.h"
+#include "legameColonna.h"
 #include "strada.h"
 #include "ordineTab.h"
 #include "sheetDock.h"
@@ -276,7 +277,8 @@ void schedaCodice::mostraScheda()
         slt[1]->setValue(Value(modal->descRifiuto));
     else
         slt[1]->setValue(Value());
-    for (QCheckBox *c : chk) c->setChecked(nullToLng(rs.field(c->property("DataField").toString())) != 0);
+    // Yes/No columns as stored: one that is no number is held as read.
+    for (QCheckBox *c : chk) legame::caricaSiNo(c, rs.field(c->property("DataField").toString()));
     form()->loadRecord(rs);
     mostraAltro();
     abilitaModuli(true);
@@ -295,7 +297,7 @@ void schedaCodice::nuovaScheda(int modo)
         slt[1]->setValue(Value());
         if (modo == 2) slt[0]->setValue(Value());
     }
-    for (QCheckBox *c : chk) c->setChecked(false);
+    for (QCheckBox *c : chk) legame::caricaSiNo(c, Value(0));
     form()->blankRecord();
     abilitaModuli(false);
     nuovaAltro();
@@ -397,8 +399,9 @@ bool schedaCodice::controllaCodice()
 
 bool schedaCodice::controllaStato()
 {
+    // A state held as read (a Yes/No that is no number) is no state left empty.
     for (QCheckBox *c : chk)
-        if (c->isChecked()) return true;
+        if (c->isChecked() || legame::tenuto(c)) return true;
     msgInfo(msgStato);
     recordWindow::fuocoSenzaControllo(chk[0]);
     return false;
@@ -420,9 +423,8 @@ schedaCodice::Esito schedaCodice::salvaScheda()
             ok = rs.setField(QStringLiteral("saID"), Value(qub ? qub->Sa1ID : 0)) && ok;
             ok = rs.setField(QStringLiteral("rifCod"), Value(codCorrente_)) && ok;
         }
-        // Yes/No columns: -1 ticked, 0 not.
-        for (const QCheckBox *c : chk)
-            ok = rs.setField(c->property("DataField").toString(), Value(c->isChecked() ? -1 : 0)) && ok;
+        // Yes/No columns: -1 ticked, 0 not, or as read while the box is.
+        for (QCheckBox *c : chk) ok = rs.setField(c->property("DataField").toString(), legame::valoreSiNo(c)) && ok;
         ok = scriviAltro(rs) && ok;
         return ok;
     });

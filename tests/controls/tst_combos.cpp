@@ -9,6 +9,7 @@
 #include "modMain.h"
 #include "msgservice.h"
 #include "comboKgt.h"
+#include "slxText.h"
 #include "comboCom.h"
 #include "slxCombo.h"
 #include "tastiera.h"
@@ -62,25 +63,36 @@ private slots:
         QTest::addColumn<Value>("written");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("read");
-        QTest::newRow("2") << Value(2) << "t" << 2;
-        QTest::newRow("1") << Value(1) << "Kg" << 1;
-        QTest::newRow("null") << Value() << "Kg" << 1;
-        QTest::newRow("0") << Value(0) << "Kg" << 1;
-        QTest::newRow("3") << Value(3) << "Kg" << 1;
-        QTest::newRow("text t") << Value("t") << "Kg" << 1;
-        QTest::newRow("text 2") << Value("2") << "t" << 2;
-        QTest::newRow("2.0 double") << Value(2.0) << "t" << 2;
+        QTest::addColumn<bool>("tenuto");
+        QTest::newRow("2") << Value(2) << "t" << 2 << false;
+        QTest::newRow("1") << Value(1) << "Kg" << 1 << false;
+        QTest::newRow("2.0 double") << Value(2.0) << "t" << 2 << false;
+        // A unit neither "Kg" nor "t" is held as it was written: shown as stored, marked,
+        // no unit of the box's own.
+        QTest::newRow("null") << Value() << "" << 0 << true;
+        QTest::newRow("0") << Value(0) << "0" << 0 << true;
+        QTest::newRow("3") << Value(3) << "3" << 0 << true;
+        QTest::newRow("text t") << Value("t") << "t" << 0 << true;
+        QTest::newRow("text 2") << Value("2") << "2" << 0 << true;
     }
     void kgtValue()
     {
         QFETCH(Value, written);
         QFETCH(QString, shown);
         QFETCH(int, read);
+        QFETCH(bool, tenuto);
         comboKgt k;
         k.setValue(Value(2));
         k.setValue(written);
         QCOMPARE(k.Text(), shown);
         QCOMPARE(k.Value(), read);
+        // Handed back as it was written, whatever it is.
+        QCOMPARE(k.boundValue(), written);
+        QCOMPARE(k.mostraTenuto(), tenuto);
+        QCOMPARE(k.comboBox()->palette().color(QPalette::Active, QPalette::Text) == slxText::coloreTenuto(), tenuto);
+        QCOMPARE(k.toolTip().isEmpty(), !tenuto);
+        // The two units alone in the list, and the value held after them.
+        QCOMPARE(k.comboBox()->count(), tenuto ? 3 : 2);
     }
     void kgtTextConversions_data()
     {
@@ -221,18 +233,22 @@ private slots:
     {
         QTest::addColumn<Value>("written");
         QTest::addColumn<int>("key");
-        QTest::newRow("key") << Value(276) << 276;
-        QTest::newRow("null selects nothing") << Value() << 0;
-        QTest::newRow("zero") << Value(0) << 0;
-        QTest::newRow("negative") << Value(-5) << 0;
-        QTest::newRow("unknown") << Value(12345) << 0;
-        QTest::newRow("not a number") << Value("abc") << 0;
-        QTest::newRow("text key") << Value("250") << 250;
+        QTest::addColumn<bool>("tenuto");
+        QTest::newRow("key") << Value(276) << 276 << false;
+        QTest::newRow("null selects nothing") << Value() << 0 << false;
+        QTest::newRow("zero") << Value(0) << 0 << false;
+        QTest::newRow("text key") << Value("250") << 250 << false;
+        // A key the list lacks selects nothing and is held as written: shown as stored,
+        // marked.
+        QTest::newRow("negative") << Value(-5) << 0 << true;
+        QTest::newRow("unknown") << Value(12345) << 0 << true;
+        QTest::newRow("not a number") << Value("abc") << 0 << true;
     }
     void comboValueWrites()
     {
         QFETCH(Value, written);
         QFETCH(int, key);
+        QFETCH(bool, tenuto);
         slxCombo c;
         c.SqlString = "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc";
         c.Refresh();
@@ -240,7 +256,16 @@ private slots:
         c.setValue(written);
         QCOMPARE(c.Value().toLong(), qint64(key));
         QCOMPARE(c.ListIndex() >= 0, key != 0);
-        QCOMPARE(c.Text(), key ? c.getText(Value(key)) : QString());
+        QCOMPARE(c.Text(), key ? c.getText(Value(key)) : tenuto ? written.toString() : QString());
+        QCOMPARE(c.boundValue(), written);
+        QCOMPARE(c.mostraTenuto(), tenuto);
+        QCOMPARE(c.toolTip().isEmpty(), !tenuto);
+        // Loaded so and left untouched, the value is no change and no entry to refuse.
+        c.setBoundValue(written);
+        bool mod = true;
+        QVERIFY(c.Match(mod));
+        QVERIFY(!mod);
+        QCOMPARE(c.boundValue(), written);
     }
     void comboRequiredOnce()
     {

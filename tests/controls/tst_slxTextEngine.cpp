@@ -2,6 +2,8 @@
 // and date editing, Match and the Modificato test.
 #include <QtTest>
 #include "slxTextEngine.h"
+
+Q_DECLARE_METATYPE(Value)
 #include "msgservice.h"
 
 namespace {
@@ -42,28 +44,32 @@ private slots:
         QTest::addColumn<int>("decDigits");
         QTest::addColumn<bool>("showZero");
         QTest::addColumn<int>("currencyPos");
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<Value>("value");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("edit");
-        QTest::newRow("decimale 7/3") << 3 << 7 << 3 << true << 0 << "1234,5" << "1.234,500" << "1234,500";
-        QTest::newRow("decimale zero hidden") << 3 << 7 << 3 << false << 0 << "0" << "" << "0,000";
-        QTest::newRow("decimale zero shown") << 3 << 7 << 3 << true << 0 << "0" << "0,000" << "0,000";
-        QTest::newRow("valuta before") << 4 << 7 << 2 << true << 1 << "1234,5" << "€ 1.234,50" << "1234,50";
-        QTest::newRow("valuta after") << 4 << 7 << 2 << true << 2 << "1234,5" << "1.234,50 €" << "1234,50";
-        QTest::newRow("intero") << 2 << 6 << 0 << true << 0 << "123456" << "123.456" << "123456";
-        QTest::newRow("intero rounds half even") << 2 << 6 << 0 << true << 0 << "2,5" << "2" << "2";
+        QTest::newRow("decimale 7/3") << 3 << 7 << 3 << true << 0 << Value(1234.5) << "1.234,500" << "1234,500";
+        QTest::newRow("decimale zero hidden") << 3 << 7 << 3 << false << 0 << Value(0) << "" << "0,000";
+        QTest::newRow("decimale zero shown") << 3 << 7 << 3 << true << 0 << Value(0) << "0,000" << "0,000";
+        QTest::newRow("valuta before") << 4 << 7 << 2 << true << 1 << Value(Currency::fromDouble(1234.5)) << "€ 1.234,50" << "1234,50";
+        QTest::newRow("valuta after") << 4 << 7 << 2 << true << 2 << Value(Currency::fromDouble(1234.5)) << "1.234,50 €" << "1234,50";
+        QTest::newRow("intero") << 2 << 6 << 0 << true << 0 << Value(123456) << "123.456" << "123456";
+        // What a number field cannot show as one of its own is shown as it is stored
+        // (valoreLetto.h): a fraction in a whole number, a text however it reads.
+        QTest::newRow("intero given a fraction") << 2 << 6 << 0 << true << 0 << Value(2.5) << "2.5" << "2.5";
+        QTest::newRow("decimale given a text") << 3 << 7 << 3 << true << 0 << Value(QStringLiteral("1234,5")) << "1234,5" << "1234,5";
+        QTest::newRow("intero given a text") << 2 << 6 << 0 << true << 0 << Value(QStringLiteral("12A")) << "12A" << "12A";
     }
     void numberFormats()
     {
         QFETCH(int, type); QFETCH(int, intDigits); QFETCH(int, decDigits); QFETCH(bool, showZero);
-        QFETCH(int, currencyPos); QFETCH(QString, value); QFETCH(QString, display); QFETCH(QString, edit);
+        QFETCH(int, currencyPos); QFETCH(Value, value); QFETCH(QString, display); QFETCH(QString, edit);
         slxTextEngine e;
         e.setControlType(type);
         e.setIntDigits(intDigits);
         e.setDecDigits(decDigits);
         e.setShowZero(showZero);
         e.setCurrencyPos(currencyPos);
-        e.setValue(Value(value));
+        e.setValue(value);
         QCOMPARE(e.text(), display);
         e.gotFocus();
         QCOMPARE(e.text(), edit);

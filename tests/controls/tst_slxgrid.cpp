@@ -178,16 +178,21 @@ private slots:
         QTest::addColumn<Value>("written");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<Value>("read");
+        // A cell hands back the value written as it was written (valoreLetto.h); one its
+        // column cannot show as its own is shown as stored.
         QTest::newRow("quantity") << 3 << Value(1234.5) << "1.234,500" << Value(1234.5);
-        QTest::newRow("quantity currency") << 3 << Value(Currency::fromDouble(0.25)) << "0,250" << Value(0.25);
-        QTest::newRow("quantity null") << 3 << Value() << "" << Value(0.0);
+        QTest::newRow("quantity currency") << 3 << Value(Currency::fromDouble(0.25)) << "0,250" << Value(Currency::fromDouble(0.25));
+        QTest::newRow("quantity null") << 3 << Value() << "" << Value();
+        QTest::newRow("quantity text") << 3 << Value("12600,25") << "12600,25" << Value("12600,25");
+        QTest::newRow("quantity finer") << 3 << Value(Currency::fromRaw(12345)) << "1,2345" << Value(Currency::fromRaw(12345));
         QTest::newRow("unit t") << 4 << Value(2) << "t" << Value(2);
         QTest::newRow("unit Kg") << 4 << Value(1) << "Kg" << Value(1);
-        QTest::newRow("unit 0") << 4 << Value(0) << "" << Value(0);
+        QTest::newRow("unit 0") << 4 << Value(0) << "0" << Value(0);
+        QTest::newRow("unit 3") << 4 << Value(3) << "3" << Value(3);
         QTest::newRow("date") << 2 << Value(QDate(2025, 3, 10)) << "10/03/2025" << Value(QDate(2025, 3, 10));
         QTest::newRow("date null") << 2 << Value() << "" << Value();
         QTest::newRow("text") << 5 << Value("abc") << "abc" << Value("abc");
-        QTest::newRow("text empty") << 5 << Value("") << "" << Value();
+        QTest::newRow("text empty") << 5 << Value("") << "" << Value("");
         QTest::newRow("row header") << 0 << Value("*") << "*" << Value("*");
     }
     void cellValues()

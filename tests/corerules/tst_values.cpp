@@ -43,7 +43,12 @@ private slots:
         QVERIFY(strToNull(Value()).isNull());
         QCOMPARE(nullToCur(Value()), Currency());
         QCOMPARE(nullToCur(Value(1.23456)), Currency::fromRaw(12346));
-        QCOMPARE(nullToCur(Value("1,5")), Currency::fromRaw(15000));
+        // A text is never read into a quantity (quantitaEsatta), however it reads.
+        bool ok = true;
+        QCOMPARE(nullToCur(Value("1,5"), &ok), Currency());
+        QVERIFY(!ok);
+        QCOMPARE(nullToCur(Value(Currency::fromRaw(126002500)), &ok), Currency::fromRaw(126002500));
+        QVERIFY(ok);
     }
 
     void flags_data()

@@ -266,6 +266,9 @@ private slots:
         riga("classe 8 art. 191 con la quantità", "ModVfu", "disc191", 4, 8, 0.5, true);
         riga("classe 0 senza quantità", "ModRif", "discDep", 4, 0, 0.0, true);
         riga("classe vuota senza quantità", "ModRif", "discDep", 4, nullo, nullo, true);
+        // A text is no quantity however it reads (quantitaEsatta): a class beside one is beside
+        // none.
+        riga("classe 7 accanto a un testo", "ModImb", "discDep", 4, 7, QStringLiteral("12600,25"), false);
         riga("riga MG di 0", "RecRif", "qta", 4, 0.0, nullo, false);
         riga("riga MG vuota", "RecModImb", "qta", 4, nullo, nullo, false);
         riga("riga MG di 0,001", "RecModVfu", "qta", 4, 0.001, nullo, true);

@@ -409,7 +409,8 @@ private slots:
         QVERIFY(imb::salva(cn, sa1, id, col, griglieVuote(), {}));
         QCOMPARE(scalar(db, "SELECT qtaTerzi FROM SezImb").toCurrency(), ::Currency::fromDouble(1.234));
         QCOMPARE(n(db, "SELECT umiTerzi FROM SezImb"), 2);
-        QCOMPARE(n(db, "SELECT msUmi07 FROM SezImb"), 1);
+        // A unit as the field hands it back: Null, as read, stays Null.
+        QVERIFY(scalar(db, "SELECT msUmi07 FROM SezImb").isNull());
         QCOMPARE(n(db, "SELECT saID FROM SezImb"), sa1);
     }
 

@@ -27,6 +27,9 @@ private slots:
         QTest::newRow("plain 1234,5") << Value(::Currency::fromRaw(12345000)) << "0.000" << "1234,500";
         QTest::newRow("plain zero") << Value(0) << "0.000" << "0,000";
         QTest::newRow("text not a number") << Value("abc") << "0.000" << "";
+        // A text is no quantity however it reads, for the printouts as for the windows and
+        // the verification.
+        QTest::newRow("text that reads as one") << Value("12600,25") << "#,##0.000" << "";
     }
     void numeri()
     {
@@ -47,6 +50,7 @@ private slots:
         QTest::newRow("twelve plain") << Value(12) << "" << "12";
         QTest::newRow("rounded") << Value(1234.5678) << ".000" << "1.234,568";
         QTest::newRow("exact") << Value(::Currency::fromRaw(12345)) << ".000" << "1,235";
+        QTest::newRow("text that reads as one") << Value("12600,25") << ".000" << "";
     }
     void formattaNumero()
     {

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include "autTest.h"
 #include "SA_AUT18.h"
+#include "legameColonna.h"
 #include "hNav.h"
 #include "slxText.h"
 #include "slxLabel.h"
@@ -177,9 +178,11 @@ private slots:
         QTest::addColumn<int>("indiceEnte");
         QTest::addColumn<int>("indiceTipo");
         QTest::newRow("nei limiti") << Value(3) << Value(9) << 3 << 9;
-        QTest::newRow("oltre") << Value(4) << Value(10) << 0 << 0;
-        QTest::newRow("negativi") << Value(-1) << Value(-3) << 0 << 0;
-        QTest::newRow("null") << Value() << Value() << 0 << 0;
+        // A code out of the list is held as read: shown as stored, in an entry of its own
+        // after the list's (-1 here), marked (valoreLetto.h).
+        QTest::newRow("oltre") << Value(4) << Value(10) << -1 << -1;
+        QTest::newRow("negativi") << Value(-1) << Value(-3) << -1 << -1;
+        QTest::newRow("null") << Value() << Value() << -1 << -1;
     }
     void valoriFuoriIntervallo()
     {
@@ -194,9 +197,20 @@ private slots:
         QVERIFY(avvia());
         SA_AUT18 *w = apriAut();
         QVERIFY(w);
-        QCOMPARE(w->cmb[0]->currentIndex(), indiceEnte);
-        QCOMPARE(w->cmb[1]->currentIndex(), indiceTipo);
-        QCOMPARE(w->labAut->Caption(), tipoAutorizzazione().at(indiceTipo));
+        const auto controlla = [](QComboBox *c, int indice, const Value &v, int voci) {
+            QCOMPARE(legame::sceltaElenco(c), indice);
+            QCOMPARE(legame::tenuto(c), indice < 0);
+            if (indice < 0) {
+                QCOMPARE(c->currentIndex(), voci);
+                QCOMPARE(c->currentText(), v.isNull() ? QString() : v.toString());
+                QCOMPARE(legame::valoreElenco(c), v);
+            } else {
+                QCOMPARE(c->currentIndex(), indice);
+            }
+        };
+        controlla(w->cmb[0], indiceEnte, ente, int(enteRilascio().size()));
+        controlla(w->cmb[1], indiceTipo, tipo, int(tipoAutorizzazione().size()));
+        QCOMPARE(w->labAut->Caption(), w->cmb[1]->currentText());
         QVERIFY(!w->modificata());
     }
 
@@ -279,13 +293,17 @@ private slots:
         QTest::addColumn<Value>("smaltimento");
         QTest::addColumn<QString>("r");
         QTest::addColumn<QString>("d");
+        QTest::addColumn<bool>("tenutoR");
+        QTest::addColumn<bool>("tenutoD");
         QTest::newRow("R1 R13 D15") << Value("1000000000001") << Value("000000000000001") << "1000000000001"
-                                    << "000000000000001";
-        QTest::newRow("un solo 1") << Value("1") << Value("") << "1000000000000" << "000000000000000";
-        QTest::newRow("12") << Value("12") << Value("0") << "1000000000000" << "000000000000000";
-        QTest::newRow("cifre diverse da 1") << Value("2913000000001") << Value("9999999999999991") << "0010000000001"
-                                            << "000000000000000";
-        QTest::newRow("null") << Value() << Value() << "0000000000000" << "000000000000000";
+                                    << "000000000000001" << false << false;
+        QTest::newRow("un solo 1") << Value("1") << Value("") << "1000000000000" << "000000000000000" << false << false;
+        // A text of other marks (another digit, more marks than boxes) ticks none and is held
+        // as read, marked (valoreLetto.h).
+        QTest::newRow("12") << Value("12") << Value("0") << "0000000000000" << "000000000000000" << true << false;
+        QTest::newRow("cifre diverse da 1") << Value("2913000000001") << Value("9999999999999991") << "0000000000000"
+                                            << "000000000000000" << true << true;
+        QTest::newRow("null") << Value() << Value() << "0000000000000" << "000000000000000" << false << false;
     }
     void operazioniMostrate()
     {
@@ -302,6 +320,11 @@ private slots:
         QVERIFY(w);
         QCOMPARE(spunte(w->chkr), r);
         QCOMPARE(spunte(w->chkd), d);
+        QFETCH(bool, tenutoR);
+        QFETCH(bool, tenutoD);
+        QCOMPARE(legame::tenuto(w->chkr.front()), tenutoR);
+        QCOMPARE(legame::tenuto(w->chkd.front()), tenutoD);
+        QCOMPARE(w->chkr.back()->toolTip().contains(QStringLiteral("non è un elenco di segni")), tenutoR);
         QVERIFY(!w->modificata());
     }
 

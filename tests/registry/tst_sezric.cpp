@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include "autTest.h"
 #include "SA_RIC.h"
+#include "legameColonna.h"
 #include "appMain.h"
 #include "comboKgt.h"
 #include "hNav.h"
@@ -134,9 +135,12 @@ private slots:
         QVERIFY(avvia());
         SA_RIC *w = apriRic();
         QVERIFY(w);
-        // scFraz 12 is no fraction: none is shown.
+        // scFraz 12 is no fraction: none of the list is chosen, the code held as read and
+        // shown as stored (valoreLetto.h).
         QCOMPARE(w->nav->labelText(), QStringLiteral("Scheda 2 di 2"));
-        QCOMPARE(w->cmbFraz->currentIndex(), -1);
+        QCOMPARE(legame::sceltaElenco(w->cmbFraz), -1);
+        QVERIFY(legame::tenuto(w->cmbFraz));
+        QCOMPARE(w->cmbFraz->currentText(), QStringLiteral("12"));
         QVERIFY(!w->modificata());
         w->nav->press(0);
         QCOMPARE(w->nav->labelText(), QStringLiteral("Scheda 1 di 2"));

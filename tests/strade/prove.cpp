@@ -6,6 +6,15 @@
 
 namespace strade {
 
+bool tutte(const QString &cartella, QList<Famiglia> *famiglie)
+{
+    *famiglie = {registro(cartella + QStringLiteral("/registro")), rifiuti(cartella + QStringLiteral("/rifiuti")),
+                 strade::famiglie(cartella + QStringLiteral("/famiglie"))};
+    for (Famiglia &f : *famiglie)
+        if (!prepara(f)) return false;
+    return true;
+}
+
 Famiglia *famigliaDi(QList<Famiglia> &famiglie, const QString &finestra)
 {
     for (Famiglia &f : famiglie)

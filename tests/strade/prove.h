@@ -40,6 +40,10 @@ Colonna colonnaMG(const Controllo &c);
 // The refusals of an MG module's save that the sweep's changes meet (rifiuti.cpp).
 QList<Finestra::Rifiuto> rifiutiMG();
 
+// The three families, each in a folder of its own below `cartella`, their base databases made
+// (false, with a warning, on failure).
+bool tutte(const QString &cartella, QList<Famiglia> *famiglie);
+
 // The base database made; false (with a warning) on failure.
 bool prepara(Famiglia &f);
 // The family of `famiglie` that holds the window `finestra`, or nullptr.

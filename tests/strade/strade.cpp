@@ -2256,6 +2256,17 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
 
 } // namespace
 
+Record recordDellaFinestra(const Finestra &f, QWidget *finestra) { return recordDi(f, finestra); }
+
+bool rigaDelRecordIn(const Fotografia &f, const Record &r, QString *tavola, qint64 *id)
+{
+    Riga riga;
+    if (!rigaDelRecord(f, r, &riga).isEmpty()) return false;
+    *tavola = riga.tavola;
+    *id = riga.id;
+    return true;
+}
+
 QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, QStringList *visti)
 {
     QStringList guasti;

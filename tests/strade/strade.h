@@ -293,6 +293,12 @@ struct Finestra {
 // same database. `visti` receives the controls swept.
 QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, QStringList *visti = nullptr);
 
+// The record the window `finestra` open now shows (Finestra::record, else its record
+// window's), and its row in `f` (the table as `f` names it and the rowid); false when the
+// record is in no row or in several.
+Record recordDellaFinestra(const Finestra &f, QWidget *finestra);
+bool rigaDelRecordIn(const Fotografia &f, const Record &r, QString *tavola, qint64 *id);
+
 // The road after a refusal: the window's first date field typed with a date that does not
 // exist, the road, "Sì": the question, then the field's refusal, the window kept with what
 // was typed and the focus in the field; the road again, "No": one question, the road goes

@@ -52,9 +52,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        famiglie = {strade::registro(dir.filePath(QStringLiteral("registro"))), strade::rifiuti(dir.filePath(QStringLiteral("rifiuti"))),
-                    strade::famiglie(dir.filePath(QStringLiteral("famiglie")))};
-        for (Famiglia &f : famiglie) QVERIFY(prepara(f));
+        QVERIFY(tutte(dir.path(), &famiglie));
     }
     void cleanup() { fineCaso(); }
 

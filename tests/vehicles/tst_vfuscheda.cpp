@@ -33,10 +33,34 @@ class tst_vfuscheda : public QObject {
         vfuScheda *s = apri(formId);
         return s;
     }
+    // A cell edited as the user does: its first key on the cell opens it, the rest typed, Enter
+    // closes it (in the grid's last cell Enter goes on to the next control: the edit closed
+    // is what tells it done).
+    static bool scrivi(slxGrid *g, int riga, int col, const QString &testo)
+    {
+        g->window()->activateWindow();
+        g->setRow(riga);
+        g->setCol(col);
+        g->cellArea()->setFocus();
+        if (!QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 10000)) return false;
+        QTest::keyClick(g->cellArea(), testo.at(0).toLatin1());
+        if (!g->Editing()) return false;
+        if (col == 4) {
+            QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_Return);
+        } else {
+            if (testo.size() > 1) QTest::keyClicks(g->textEditor()->Testo(), testo.mid(1));
+            if (g->Editing()) QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
+        }
+        return QTest::qWaitFor([g] { return !g->Editing(); }, 10000);
+    }
+    // The quantity and the unit typed and chosen in the row's cells, as the user does.
     void quantita(vfuScheda *s, int g, int riga, double q, int umi = 1)
     {
-        s->slg[size_t(g)]->setTextMatrix(riga, 3, Value(::Currency::fromDouble(q)));
-        s->slg[size_t(g)]->setTextMatrix(riga, 4, Value(umi));
+        slxGrid *grid = s->slg[size_t(g)];
+        QVERIFY(scrivi(grid, riga, 3, QString::number(q).replace(QLatin1Char('.'), QLatin1Char(','))));
+        QCOMPARE(grid->TextMatrix(riga, 3).toDouble(), q);
+        QVERIFY(scrivi(grid, riga, 4, umi == 2 ? QStringLiteral("t") : QStringLiteral("Kg")));
+        QCOMPARE(grid->cellText(riga, 4), umi == 2 ? QStringLiteral("t") : QStringLiteral("Kg"));
         s->segnaModifica();
     }
     qint64 n(const QString &sql, const QList<Value> &p = {}) { return scalar(db_, sql, p).toLong(); }
@@ -145,13 +169,12 @@ private slots:
         const QList<vfu::RigaVfu> mem = {
             {1, 1, "160106", ::Currency::fromInt(4), 1},   // now 0: deleted
             {2, 1, "160199", ::Currency::fromInt(7), 1},   // equal: untouched
-            {3, 1, "999999", ::Currency::fromInt(1), 1},   // in no row: deleted
+            {3, 1, "999999", ::Currency::fromInt(1), 1},   // in no row: kept as it is
             {4, 2, "191001", ::Currency::fromInt(3), 1},   // unit changed: updated
         };
         const QList<vfu::Azione> p = vfu::sincronizza(t, gr, mem);
         const QList<vfu::Azione> atteso = {
             {vfu::Azione::Elimina, 1, 1, "160106", ::Currency::fromInt(4), 1},
-            {vfu::Azione::Elimina, 3, 1, "999999", ::Currency::fromInt(1), 1},
             {vfu::Azione::Aggiorna, 4, 2, "191001", ::Currency::fromInt(3), 2},
             {vfu::Azione::Aggiungi, 0, 2, "191002", ::Currency::fromInt(5), 1},
             {vfu::Azione::Aggiungi, 0, 2, "160106", ::Currency::fromInt(2), 1},
@@ -379,13 +402,8 @@ private slots:
         QCOMPARE(n("SELECT n FROM conta"), 1);
         // A unit-only change marks the sheet changed and rewrites that row.
         QVERIFY(!s->slb[0]->isEnabled());
-        s->kgt[0]->setFocus();
-        s->slg[1]->setTextMatrix(1, 4, Value(2));
-        bool cancel = false;
-        Value v(2), prima(1);
-        int tasto = 0;
-        s->slg[1]->onRequestEdit(cancel, tasto, prima);
-        s->slg[1]->onValidateEdit(cancel, v);
+        QVERIFY(scrivi(s->slg[1], 1, 4, QStringLiteral("t")));
+        QCOMPARE(s->slg[1]->cellText(1, 4), QStringLiteral("t"));
         QVERIFY(s->slb[0]->isEnabled());
         QVERIFY(!s->salvaScheda());
         QCOMPARE(n("SELECT umi FROM RecVfu WHERE rifCod = '191001'"), 2);

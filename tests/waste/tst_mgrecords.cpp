@@ -21,10 +21,10 @@ QList<Griglia> griglie()
 {
     const QStringList recupero{"R1", "R2", "R3", "R13"}, smaltimento{"D1", "D10", "D15"};
     QList<Griglia> g{{1, {}}, {2, {}}, {3, {}}};
-    for (const QString &c : recupero) g[0].righe << Riga{c, {}, 1};
+    for (const QString &c : recupero) g[0].righe << Riga{c, ::Currency(), 1};
     for (const QString &c : smaltimento) {
-        g[1].righe << Riga{c, {}, 1};
-        g[2].righe << Riga{c, {}, 1};
+        g[1].righe << Riga{c, ::Currency(), 1};
+        g[2].righe << Riga{c, ::Currency(), 1};
     }
     return g;
 }
@@ -182,11 +182,13 @@ private slots:
             {1, Value("R3"), q(1), 2},
             {2, Value("D10"), q(2), 2},
             {3, Value("D10"), q(3), 1},      // the same operation in the art. 191 grid
-            {2, Value("R1"), q(9), 2},       // a code its grid does not show: not shown
-            {4, Value("D1"), q(9), 2},       // no grid for this position
+            {2, Value("R1"), q(9), 2},       // a code its grid does not show: not shown, kept
+            {4, Value("D1"), q(9), 2},       // no grid for this position: the same
             {1, Value("r13"), q(4), 1},      // codes compare without regard to case
         };
-        oprows::distribuisci(g, memorizzate);
+        const QList<Operazione> nonMostrate = oprows::distribuisci(g, memorizzate);
+        const QList<Operazione> tenute{{2, Value("R1"), q(9), 2}, {4, Value("D1"), q(9), 2}};
+        QCOMPARE(nonMostrate, tenute);
         QCOMPARE(g[0].righe[2].qta, q(1));
         QCOMPARE(g[0].righe[2].umi, 2);
         QCOMPARE(g[0].righe[3].qta, q(4));
@@ -197,10 +199,11 @@ private slots:
         QCOMPARE(g[1].righe[0].qta, ::Currency());
         QCOMPARE(g[2].righe[0].qta, ::Currency());
         QCOMPARE(g[0].righe[0].qta, ::Currency());
-        // Back: the rows above 0, grid by grid; the code not shown is gone.
+        // Back: the rows above 0, grid by grid, then the stored rows not shown, kept.
         const QList<Operazione> attese{{1, Value("R3"), q(1), 2}, {1, Value("R13"), q(4), 1},
                                        {2, Value("D10"), q(2), 2}, {3, Value("D10"), q(3), 1}};
         QCOMPARE(oprows::daSalvare(g), attese);
+        QCOMPARE(oprows::daSalvare(g, nonMostrate), attese + tenute);
     }
     void rigaSenzaCodice()
     {

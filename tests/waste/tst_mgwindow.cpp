@@ -4,6 +4,7 @@
 // deleting and closing. The window is opened from the sheet's "Modulo MG" button in a
 // program started in this process.
 #include <QtTest>
+#include "legameColonna.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -208,7 +209,11 @@ private slots:
         QCOMPARE(w->nav->labelText(), QStringLiteral("Modulo MG 3 di 3"));
         QCOMPARE(testiLista(w), (QStringList{"1:Discarica (D1,D5,D12)", "2:Inceneritore (D10)", "3:"}));
         QCOMPARE(w->lvMG->header()->visualIndex(1), 0);   // "Nr." at the left
-        QCOMPARE(w->Impianto->currentIndex(), 0);          // 28 is no listed plant type
+        // 28 is no listed plant type: held as read, shown as stored (valoreLetto.h).
+        QCOMPARE(legame::sceltaElenco(w->Impianto), -1);
+        QVERIFY(legame::tenuto(w->Impianto));
+        QCOMPARE(w->Impianto->currentText(), QStringLiteral("28"));
+        QCOMPARE(legame::valoreElenco(w->Impianto), Value(28));
         QCOMPARE(w->body->slt[0]->value().toDouble(), 12.5);
         QCOMPARE(w->body->slt[1]->value().toDouble(), 2.0);
         QCOMPARE(w->body->slt[2]->value().toDouble(), 3.0);
@@ -403,8 +408,8 @@ private slots:
         QCOMPARE(mgtest::conta(db_, "SELECT rrID FROM RecRif WHERE Codice = 'R3'"), d10);
         QVERIFY(!w->btnSalva->isEnabled());
     }
-    // A stored row whose code no grid shows is not shown, and a re-save drops it; the
-    // plant type is written over.
+    // A stored row whose code no grid shows is not shown, and a re-save keeps it as it is;
+    // the plant type is written over.
     void risalvataggio()
     {
         int id = 0;
@@ -416,7 +421,7 @@ private slots:
         QVERIFY(w);
         w->Impianto->setCurrentIndex(2);
         QVERIFY(w->salvaModulo());
-        const QList<Operazione> attese{{1, Value("R1"), q(1), 1}};
+        const QList<Operazione> attese{{1, Value("R1"), q(1), 1}, {1, Value("R9"), q(4), 1}};
         QCOMPARE(mgtest::righe(db_, id), attese);
         QCOMPARE(mgtest::conta(db_, "SELECT Privati FROM ModRif WHERE mrID = ?", {Value(id)}), 22);
         QCOMPARE(testiLista(w), (QStringList{"1:Impianto di compostaggio (R3)"}));
