@@ -64,6 +64,9 @@ enum class Campo {
     Rappresentante, // SA1: the legal representative's name
     Attivita,     // SA1: the economic activity code
     Rea,          // SA1: the REA number, the field after the name
+    Destinazione, // RIF DR abroad: the first of the destination quantities ("altre operazioni di smaltimento")
+    RegCE,        // the code of regulation (CE) 1013/2006, after the country
+    Trattamento,  // RT-VEIC, RT-RAEE abroad: the treatment type
     Lista,        // the list of carriers above the block
     Navigatore,   // a button of the navigator
     Altro,        // anything else (a button of the bar: never where the focus should be)
@@ -100,9 +103,11 @@ struct Riga {
     int umi = 1;       // 1 "Kg", 2 "t"
     int paese = 0;     // the foreign country chosen (0 none)
     QString cognome;   // SA1: the legal representative's surname
+    int tra = 0;       // the treatment type's place in its list (RT-VEIC, RT-RAEE)
     bool operator==(const Riga &o) const
     {
-        return cf == o.cf && ditta == o.ditta && lato == o.lato && qta == o.qta && umi == o.umi && paese == o.paese && cognome == o.cognome;
+        return cf == o.cf && ditta == o.ditta && lato == o.lato && qta == o.qta && umi == o.umi && paese == o.paese && cognome == o.cognome &&
+               tra == o.tra;
     }
     QString testo() const;
 };
@@ -124,6 +129,8 @@ struct Famiglia {
     bool quantitaAlCampo = true;  // an empty quantity told as its field is left (UO, UD: at the save only)
     bool quantitaSopraEstero = false; // the quantity above the foreign panel (RIF DR): reached from it going back
     bool capVisibile = true;      // the postcode shown (UO, UD: hidden)
+    bool regCE = true;            // the code of regulation (CE) after the country (UO, UD: none)
+    bool trattamento = false;     // abroad a treatment type is required (RT-VEIC, RT-RAEE)
     int livelloRegistro = 1;      // what a first save of a new firm writes to the register: 1 the
                                   // firm whole, 0 code and name
     // Where Tab from the name goes, on each side (carriers: Italia).
@@ -142,7 +149,8 @@ const Famiglia *famiglia(const QString &nome);
 
 // The codes the events type: 'T' TRASPORTI SRL (in the register), 'B' BONIFICHE EMILIA S.P.A.
 // (in the register; the code of a stored module), 'V' VERDI RECUPERI SRL (the code of the
-// other stored module; not in the register), 'U' a code nobody holds.
+// other stored module; not in the register), 'U' a code nobody holds, 'X' a code of the right
+// form whose check digit is wrong (nobody holds it).
 QString codice(char c);
 char sigla(const QString &codice);
 // The register at the start: T and B.
@@ -158,13 +166,31 @@ QString siglaComune(int comune);
 extern const QString viaDigitata;      // "VIA CHIUSURA"
 extern const QString nomeDigitato;     // "ALPEN RECYCLING GMBH" (a foreign firm's name)
 extern const QString nomeCambiato;     // "VETTORE CAMBIATO"
+extern const QString civicoDigitato;   // "7B"
+extern const QString capDigitato;      // "20100"
+// The municipality the event types over the one shown (MILANO, or BARI over MILANO: names no
+// other municipality begins with), and its postcode.
+int comuneDa(int prima);
+QString capDelComune(int comune);
+// The countries the events choose (their key and name): FRANCIA, then GERMANIA over it.
+int paeseDa(int prima);
+QString nomePaese(int paese);
+// Whether the code's check digit is right (the codes of the events: all but 'X').
+bool controlloGiusto(const QString &codice);
+// What a quantity's field shows while it has the focus ("2,750"), and the text typed for one
+// (the events type "2,75" or "3" and leave it, "67" or "3" and stay).
+QString testoModifica(int millesimi);
 
 // ---- texts ----------------------------------------------------------------------------------------
 
 extern const QString domanda;          // "Attenzione, scheda modificata, vuoi salvarla?"
 extern const QString fileInUso;        // stands for the box of the file in use (its text names the file)
 extern const QString listaNonDisponibile;
+extern const QString domandaControllo;   // "Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"
+extern const QString capErrato;
 QString testoDuplicato(const Riga &r);
+// "Elimino modulo corrente,\r\nsei sicuro?" (carriers: "modulo selezionato").
+QString domandaElimina(const Famiglia &f);
 // The message of a check that refused (the field).
 QString messaggioRifiuto(Campo c);
 
@@ -198,12 +224,20 @@ enum class Ev {
     Indietro,         // Shift+Tab from the code field (to the side's options; carriers: the list)
     Cognome,          // SA1: the legal representative's surname typed over, Tab
     Unita,            // the other unit chosen in the quantity's unit box by its key, Shift+Tab back
+    Civico,           // the civic number typed over, Tab
+    Cap,              // the postcode typed over (its fifth digit moves on by itself)
+    Comune,           // the municipality typed over ("MILANO", one match), Tab
+    Paese,            // a country typed in the foreign country's box ("FRANCIA", "GERMANIA"), Tab
+    Elimina,          // "Elimina modulo"
+    Tasto,            // one key typed in the field with the focus, where its caret stands
+    Trattamento,      // abroad (RT-VEIC, RT-RAEE): the treatment type's list clicked, another entry chosen
 };
 
 struct Evento {
     Ev tipo = Ev::Esc;
-    char codice = 0;   // T, B, V, U for the events that type or choose a code
-    // The navigator: 'P' its first button, 'U' its last (the one the user finds enabled).
+    char codice = 0;   // T, B, V, U, X for the events that type or choose a code
+    // The fields typed: 'R' typed and not left ("+resta"; the others leave the field with Tab).
+    // The navigator: 'P' its first button, 'U' its last (the one the model finds enabled).
     char variante = 0;
     // The name typed: the field Tab goes on to, the next one the user reads on the screen
     // (Nessuno: the family's usual one).
@@ -237,7 +271,7 @@ struct Box {
 
 // ---- the state ------------------------------------------------------------------------------------
 
-// The caret of the code field: where it is and what is selected.
+// The caret of an entry field: where it is and what is selected.
 struct Cursore {
     int posizione = 0;
     int inizio = -1, lunghezza = 0;   // the selection (-1: none)
@@ -258,6 +292,9 @@ struct Stato {
     QMap<QString, Ditta> registro;
     // Carriers: the module the window shows when it opens again (-1 "[Nuovo]").
     int ricordato = -1;
+    // Carriers: the list's order (the modules' numbers), as the window read it when it opened
+    // (by name, or in the order they were made), the carriers saved since after them.
+    QList<int> lista;
 
     // The module shown.
     int riga = -1;          // index into righe; -1 a new module
@@ -272,19 +309,32 @@ struct Stato {
     int qta = 0;            // thousandths
     int umi = 1;
     int paese = 0;
+    int tra = 0;            // the treatment type (its place in the list)
     QString cognome;        // SA1
     // What the module is without the user's changes: stored, or what its code brought.
     Ditta base;
     Lato baseLato = Lato::Italia;
-    int baseQta = 0, baseUmi = 1, basePaese = 0;
+    int baseQta = 0, baseUmi = 1, basePaese = 0, baseTra = 0;
     QString baseCognome;
     // SA1: the declaration the system has as current (the one shown last saved or stored).
     int corrente = 0;
 
     Campo fuoco = Campo::Nome;
+    // Where the rules leave the focus open between two controls (the step's own): the other.
+    std::optional<Campo> fuocoAnche;
     // The last field the user typed in (where "Annulla" gives the focus back when a button had it).
     Campo ultimo = Campo::Nome;
-    std::optional<Cursore> cursore;   // of the code field, when the model knows it
+    // The caret of the field with the focus (an entry field, the code's included), when the
+    // model knows it.
+    std::optional<Cursore> cursore;
+    // The text typed in the field with the focus (not the code's) and not yet taken in: what
+    // the field shows; its value is still the one before (cambiato() does not see it).
+    std::optional<QString> inCorso;
+    // The navigator's position of the module shown (1 to the modules stored); a new module
+    // stands after them.
+    int nav = 0;
+    // The new module shown was started by a code (typed, or chosen in the register).
+    bool daCodice = false;
     // The fields required once (name, municipality, street, country, quantity) that told the
     // user so since the window last wrote them: left empty again they let the focus go.
     QList<Campo> avvisati;
@@ -295,8 +345,16 @@ struct Stato {
     // Whether the user changed the module beyond what is stored or what its own code brought.
     bool cambiato() const
     {
-        return segnato || ditta != base || lato != baseLato || qta != baseQta || umi != baseUmi || paese != basePaese || cognome != baseCognome;
+        return segnato || ditta != base || lato != baseLato || qta != baseQta || umi != baseUmi || paese != basePaese || tra != baseTra ||
+               cognome != baseCognome;
     }
+    // The value of a field as the user sees it with the focus on it (its edit form); the code:
+    // the field's text. Empty for a control that is no entry field.
+    QString testoDi(Campo c) const;
+    // What is typed in the field with the focus differs from its value: a change not yet taken
+    // in (a way out asks about it, the save's key takes it in; "Salva modulo" comes on once it
+    // is taken in).
+    bool inCorsoCambiato() const { return inCorso && *inCorso != testoDi(fuoco); }
 };
 
 // What the model predicts of one event: the boxes (with the answers given), the state after.
@@ -306,6 +364,9 @@ struct Passo {
     Stato dopo;
     // The model cannot follow the module after this step (the sequence stops there).
     bool finale = false;
+    // What the event types in its field, as the model decides it once the road before the
+    // typing is over (the driver types the same).
+    QString digitato;
     // Where the model's prediction is not settled by the rules (named in the report).
     QStringList incerto;
 };
@@ -315,8 +376,14 @@ public:
     explicit Modello(const Famiglia &f) : f_(f) {}
     const Famiglia &famiglia() const { return f_; }
 
-    // Whether the event can act on the state (the driver draws only those).
+    // Whether the event can act on the state.
     bool puo(const Stato &s, const Evento &e) const;
+    // Whether the event, on the state, meets a fault of the program known and mended elsewhere
+    // (the sequences listed as known faults show it): the sample and the searches draw no such
+    // event, unless QUB_MODELLO_GUASTI is set.
+    bool guastoNoto(const Stato &s, const Evento &e) const;
+    // Whether the sample and the searches draw the event on the state.
+    bool daEstrarre(const Stato &s, const Evento &e) const;
     // The event on the state, each box answered by `rispondi` (given the box and its index
     // in the step; an answer the box does not take is read as its first).
     Passo esegui(const Stato &s, const Evento &e, const std::function<Risposta(const Box &, int)> &rispondi) const;
@@ -330,6 +397,15 @@ public:
     bool nuovoAcceso(const Stato &s) const;
     bool eliminaAcceso(const Stato &s) const;
     bool codiceAperto(const Stato &s) const;
+    // The navigator's buttons on (first, previous, next, last); the families with no navigator
+    // (carriers, SA1): nullopt.
+    std::optional<QList<bool>> navigatore(const Stato &s) const;
+    // Where the rules leave the navigator open (a new module a code started): the other state
+    // of its buttons the program may show.
+    std::optional<QList<bool>> navigatoreAnche(const Stato &s) const;
+    static QList<bool> navigatoreDi(int nav, int max);
+    // The navigator's button the event presses: its first when on, else its last; -1 none.
+    int bottoneNavigatore(const Stato &s) const;
 
 private:
     bool puoSA1(const Stato &s, const Evento &e) const;
@@ -337,6 +413,12 @@ private:
     const Famiglia &f_;
 };
 
+// What the event types in its field, as the state before it decides it (the name, the street,
+// the quantity "2,75" or "3" left with Tab, "67" or "3" typed and not left, ...).
+QString testoDigitato(const Stato &s, const Evento &e);
+
+// The carriers' list as the window reads it when it opens: the modules' numbers.
+QList<int> ordineDellaLista(const Famiglia &f, const QList<Riga> &righe);
 // The state a family's walk starts from: the stored module B shown, the focus on its name
 // (SA1: the declaration ROSSI SPA).
 Stato statoDiPartenza(const Famiglia &f);

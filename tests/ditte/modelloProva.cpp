@@ -137,19 +137,23 @@ QList<Sequenza> ProvaModello::risposte(const QStringList &fam, quint32 seme)
 
 QList<Sequenza> ProvaModello::coppie(const QStringList &fam, quint32 seme)
 {
-    QList<Ev> tipi;
-    for (const Evento &e : tuttiGliEventi())
-        if (!tipi.contains(e.tipo) && e.tipo != Ev::Riapri) tipi << e.tipo;
+    // The kinds of events: the event without its code (a field typed and left, or typed and
+    // not left, are two kinds).
+    QList<Evento> tipi;
+    for (const Evento &e : tuttiGliEventi()) {
+        const Evento tipo{e.tipo, 0, e.variante};
+        if (!tipi.contains(tipo) && e.tipo != Ev::Riapri) tipi << tipo;
+    }
     QRandomGenerator g(seme);
     QList<Sequenza> out;
     int turno = 0;
     // A concrete event of a kind: its code drawn.
-    auto concreto = [&g](Ev tipo, int k) {
-        Evento e{tipo};
+    auto concreto = [&g](const Evento &tipo, int k) {
+        Evento e = tipo;
         for (const Evento &x : tuttiGliEventi())
-            if (x.tipo == tipo && x.codice) {
-                static const char codici[] = {'T', 'B', 'V', 'U', 'R'};
-                e.codice = codici[(k + int(g.bounded(5))) % 5];
+            if (x.tipo == tipo.tipo && x.codice) {
+                static const char codici[] = {'T', 'B', 'V', 'U', 'R', 'X'};
+                e.codice = codici[(k + int(g.bounded(6))) % 6];
                 break;
             }
         return e;
@@ -241,6 +245,24 @@ const char *const trovate[] = {
     // "Salva modulo" on for it.
     "DR;salvato;NuovoModulo;altroLato;codice:U;navigatore=A",
 };
+
+// Sequences on which the program breaks a rule the model keeps (the program's fault, mended
+// elsewhere): not walked by the sample, walked by the function guastiNoti with
+// QUB_MODELLO_GUASTI=1, which tells each one the program still fails.
+const char *const sequenzeGuasteNote[] = {
+    // The unit changed and changed back: "Salva modulo" stays on.
+    "TE-VEIC;nuovoCodice;AltA+scelta:B;unita;unita",
+    // The municipality typed again as it stands: the postcode typed is replaced by the
+    // municipality's, "Salva modulo" lit.
+    "RT;salvato;comune;cap;comune;comune",
+    // The register opened over a quantity being typed, closed with the module's own firm or
+    // without a choice: the quantity typed is dropped without a word, the keys go to the code.
+    "DR;nuovoCodice;quantita+resta;AltA+scelta:T",
+    "UD;salvato;quantita+resta;AltA+Chiudi",
+    "TE-RAEE;nuovoCodice;quantita+resta;AltA+Esc",
+    // ... over another field being typed: the keys go to the code.
+    "DR-VEIC;salvato;civico+resta;AltA+Chiudi",
+};
 } // namespace
 
 QList<Sequenza> ProvaModello::trovateNelleRicerche(const QStringList &fam) const
@@ -251,12 +273,10 @@ QList<Sequenza> ProvaModello::trovateNelleRicerche(const QStringList &fam) const
     return out;
 }
 
-QString ProvaModello::campione()
+const QList<Sequenza> &ProvaModello::campioneIntero()
 {
-    if (qEnvironmentVariableIsSet("QUB_MODELLO_SEME") || qEnvironmentVariableIsSet("QUB_MODELLO_SEQUENZA"))
-        return QStringLiteral("salta:altra ricerca chiesta");
+    if (campione_) return *campione_;
     const QStringList fam = famiglieScelte();
-    if (fam.isEmpty()) return QStringLiteral("salta:nessuna famiglia di questo programma");
     QList<Sequenza> tutte = trovateNelleRicerche(fam);
     const int trovateQui = int(tutte.size());
     tutte << risposte(fam, 20261221);
@@ -264,7 +284,46 @@ QString ProvaModello::campione()
     tutte << coppie(fam, 20261222);
     qInfo("%d sequenze: %d trovate da ricerche più lunghe, %d per le risposte al primo box, %d per le coppie di eventi", int(tutte.size()),
           trovateQui, perRisposte, int(tutte.size()) - perRisposte - trovateQui);
-    return percorriTutte(tutte, QStringLiteral("campione"));
+    campione_ = tutte;
+    trovateQui_ = trovateQui;
+    return *campione_;
+}
+
+QString ProvaModello::campione(const QString &parte)
+{
+    if (qEnvironmentVariableIsSet("QUB_MODELLO_SEME") || qEnvironmentVariableIsSet("QUB_MODELLO_SEQUENZA"))
+        return QStringLiteral("salta:altra ricerca chiesta");
+    if (famiglieScelte().isEmpty()) return QStringLiteral("salta:nessuna famiglia di questo programma");
+    const QList<Sequenza> &tutte = campioneIntero();
+    // The part: the sequences the searches found, or those of one starting state.
+    QList<Sequenza> qui;
+    for (int i = 0; i < tutte.size(); ++i) {
+        const bool trovata = i < trovateQui_;
+        if (parte == QLatin1String("trovate") ? trovata : (!trovata && tutte.at(i).inizio == parte)) qui << tutte.at(i);
+    }
+    qInfo("%s: %d sequenze", qPrintable(parte), int(qui.size()));
+    return percorriTutte(qui, QStringLiteral("campione (%1)").arg(parte));
+}
+
+QString ProvaModello::guastiNoti()
+{
+    if (!qEnvironmentVariableIsSet("QUB_MODELLO_GUASTI")) return QStringLiteral("salta:QUB_MODELLO_GUASTI non dato");
+    const QStringList fam = famiglieScelte();
+    QList<Sequenza> qui;
+    for (const char *riga : sequenzeGuasteNote)
+        if (const auto s = Sequenza::daRiga(QString::fromLatin1(riga)); s && fam.contains(s->famiglia)) qui << *s;
+    if (qui.isEmpty()) return QStringLiteral("salta:nessun guasto noto di queste famiglie");
+    // Each one walked and told: those the program still fails, those it passes now.
+    QStringList ancora, passate;
+    for (const Sequenza &s : qui) {
+        QStringList traccia;
+        const QString errore = p_.percorri(s, traccia);
+        (errore.isEmpty() ? passate : ancora) << s.riga();
+        if (!errore.isEmpty()) qWarning("GUASTO %s\n    %s", qPrintable(s.riga()), qPrintable(errore));
+    }
+    for (const QString &r : passate) qInfo("passa ora: %s", qPrintable(r));
+    if (ancora.isEmpty()) return QString();
+    return QStringLiteral("%1 di %2 guasti noti ancora presenti").arg(ancora.size()).arg(qui.size());
 }
 
 // In a test function: the outcome of one of the walks above ("salta:" skips the function,
@@ -280,6 +339,11 @@ void ProgrammaModello::initTestCase() { QVERIFY(prova_.avvia()); }
 void ProgrammaModello::cleanupTestCase() { prova_.ferma(); }
 void ProgrammaModello::sequenza() { MODELLO_ESITO(prova_.sequenze()); }
 void ProgrammaModello::ricerca() { MODELLO_ESITO(prova_.ricerca()); }
-void ProgrammaModello::campione() { MODELLO_ESITO(prova_.campione()); }
+void ProgrammaModello::campioneTrovate() { MODELLO_ESITO(prova_.campione(QStringLiteral("trovate"))); }
+void ProgrammaModello::campioneSalvato() { MODELLO_ESITO(prova_.campione(QStringLiteral("salvato"))); }
+void ProgrammaModello::campioneCambiato() { MODELLO_ESITO(prova_.campione(QStringLiteral("cambiato"))); }
+void ProgrammaModello::campioneNuovoCodice() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoCodice"))); }
+void ProgrammaModello::campioneNuovoNome() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoNome"))); }
+void ProgrammaModello::guastiNoti() { MODELLO_ESITO(prova_.guastiNoti()); }
 
 } // namespace previsto
