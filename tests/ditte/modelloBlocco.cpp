@@ -464,6 +464,8 @@ QString Stato::testoDi(Campo c) const
 }
 
 namespace {
+Campo campoDellEvento(Ev t);
+
 // The key the user types in the field with the focus ("tasto"): a digit in a quantity, a
 // letter elsewhere.
 QChar carattereDelTasto(Campo c) { return c == Campo::Quantita ? QLatin1Char('8') : QLatin1Char('Y'); }
@@ -577,14 +579,40 @@ bool Modello::puo(const Stato &s, const Evento &e) const
     return false;
 }
 
+bool Modello::campoAperto(const Stato &s, Campo c) const
+{
+    switch (c) {
+    case Campo::Via:
+    case Campo::Civico:
+    case Campo::Cap:
+        return s.lato == Lato::Italia;
+    case Campo::Comune:
+        return s.lato == Lato::Italia || (s.lato == Lato::Privati && f_.nome == QLatin1String("RT"));
+    case Campo::Paese:
+        return s.lato == Lato::Estero;
+    case Campo::Trattamento:
+        return s.lato == Lato::Estero && f_.trattamento;
+    case Campo::Nome:
+        return s.lato != Lato::Privati;
+    default:
+        return true;
+    }
+}
+
 bool Modello::guastoNoto(const Stato &s, const Evento &e) const
 {
-    // The register opened while a field is being typed, and closed without a choice or with
-    // the module's own firm: the keys go to the code, a quantity typed is dropped without a
-    // word.
-    if (s.inCorso && !f_.sa1 &&
-        (e.tipo == Ev::DittaChiusa || e.tipo == Ev::DittaEsc || (e.tipo == Ev::DittaScelta && codice(e.codice) == s.proprio)))
-        return true;
+    // A field of one side clicked while a code typed names a stored module of the other side,
+    // which the code's road shows ("No" to the duplicate question): the keys go nowhere.
+    if (s.digitato && e.codice == 0) {
+        const Campo c = campoDellEvento(e.tipo);
+        if (c != Campo::Altro && c != Campo::Nome && c != Campo::Quantita)
+            for (const Riga &r : s.righe)
+                if (r.cf == s.campo && r.lato != s.lato) return true;
+    }
+    // The register opened while a field is being typed: the keys go to the code, a quantity
+    // typed is dropped without a word (closed without a choice, with the module's own firm, or
+    // "Annulla" at the question of another firm).
+    if (s.inCorso && !f_.sa1 && (e.tipo == Ev::DittaChiusa || e.tipo == Ev::DittaEsc || e.tipo == Ev::DittaScelta)) return true;
     return false;
 }
 
@@ -633,8 +661,8 @@ std::optional<bool> Modello::salvaAcceso(const Stato &s) const
 {
     // Something typed and not yet taken in: on once it is taken in; a road that asked about it
     // may have taken it in already.
-    if (s.inCorsoCambiato() && !salvabile(s) && !s.sospeso) return std::nullopt;
-    return salvabile(s) || s.sospeso;
+    if (s.inCorsoCambiato() && !salvabile(s) && !s.sospeso && !s.toccato) return std::nullopt;
+    return salvabile(s) || s.sospeso || s.toccato;
 }
 
 bool Modello::salvabile(const Stato &s) const
@@ -805,6 +833,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         // The side of a new module is no change of the user's, and takes none away: a module
         // he changed stays changed (what he typed there may have gone with the side).
         if (s.riga < 0 && eraCambiato && !s.cambiato()) s.baseLato = nuovo == Lato::Italia ? Lato::Estero : Lato::Italia;
+        if (s.riga < 0) k.nessunSegno();
         s.avvisati.clear();
         k.entra(nuovo == Lato::Italia ? Campo::OpzItalia : Campo::OpzEstero);
         break;
@@ -826,6 +855,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         s.baseLato = Lato::Privati;
         // RIF RT (one private module per municipality) names it "Privati".
         if (f_.nome == QLatin1String("RT")) s.ditta.nome = s.base.nome = QStringLiteral("Privati");
+        k.nessunSegno();
         k.entra(Campo::OpzPrivati);
         break;
     }
@@ -880,7 +910,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         const Stato prima = s;
         // A greyed command's key does nothing; the save key takes in what is being typed, the
         // field with the focus checked.
-        if (!s.digitato && !salvabile(s) && !s.inCorsoCambiato()) {
+        if (!s.digitato && !salvabile(s) && !s.inCorsoCambiato() && !s.toccato) {
             // "Salva modulo" lit for a code typed and left unchecked, the field showing the
             // module's own code again: the key takes the field in, whose check withdraws the
             // mark; nothing is left to save.
@@ -916,7 +946,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
                 k.primoCodice(s.campo);
             }
         }
-        if (!salvabile(s)) break;
+        if (!salvabile(s) && !s.toccato) break;
         Campo rifiutato = Campo::Nessuno;
         const auto esito = k.salva(rifiutato);
         if (esito == Corsa::Salvataggio::Rifiutato) {
@@ -933,6 +963,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             if (f_.nome != QLatin1String("RT")) s.nav = 1;
             // A module of private persons shown names them.
             s.ditta.nome = s.base.nome = QStringLiteral("Privati");
+            k.nessunSegno();
             k.entra(Campo::Quantita);
             k.out.finale = true;
         } else if (f_.controparte()) {
@@ -991,6 +1022,12 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             // A "Sì" the checks refused on the very field clicked: the focus is there, what the
             // user types lands in it.
             if (r == Corsa::Codice::Rifiutato && s.fuoco != campo) break;
+            // The module the code's road showed has the field clicked closed (the other side):
+            // nothing lands in it; the module shown gives its code the keys.
+            if (!campoAperto(s, campo)) {
+                k.entra(Campo::Codice);
+                break;
+            }
         }
         s.ultimo = campo;
         s.fuoco = campo;
@@ -1084,6 +1121,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             s.nav = 0;
             k.nuovoModulo();
             s.lato = Lato::Italia;
+            k.nessunSegno();
             k.entra(Campo::Codice);
         } else if (f_.trasportatore) {
             // The carrier listed at its place (the list by name, or in the order they were

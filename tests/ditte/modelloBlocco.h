@@ -339,14 +339,18 @@ struct Stato {
     // user so since the window last wrote them: left empty again they let the focus go.
     QList<Campo> avvisati;
 
+    // A change the user made since the module was shown or saved, though what it shows may
+    // stand as stored again (a unit changed and changed back): "Salva modulo" on, the ways out
+    // ask.
+    bool toccato = false;
     // Marked changed by a change that left the fields as stored (the register's firm shown
     // again over the user's change of it): "Salva modulo" stays on, the way out asks.
     bool segnato = false;
     // Whether the user changed the module beyond what is stored or what its own code brought.
     bool cambiato() const
     {
-        return segnato || ditta != base || lato != baseLato || qta != baseQta || umi != baseUmi || paese != basePaese || tra != baseTra ||
-               cognome != baseCognome;
+        return segnato || toccato || ditta != base || lato != baseLato || qta != baseQta || umi != baseUmi || paese != basePaese ||
+               tra != baseTra || cognome != baseCognome;
     }
     // The value of a field as the user sees it with the focus on it (its edit form); the code:
     // the field's text. Empty for a control that is no entry field.
@@ -384,6 +388,8 @@ public:
     bool guastoNoto(const Stato &s, const Evento &e) const;
     // Whether the sample and the searches draw the event on the state.
     bool daEstrarre(const Stato &s, const Evento &e) const;
+    // Whether the field takes what is typed on the side (or subject) shown.
+    bool campoAperto(const Stato &s, Campo c) const;
     // The event on the state, each box answered by `rispondi` (given the box and its index
     // in the step; an answer the box does not take is read as its first).
     Passo esegui(const Stato &s, const Evento &e, const std::function<Risposta(const Box &, int)> &rispondi) const;

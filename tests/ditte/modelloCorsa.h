@@ -10,7 +10,7 @@ namespace previsto {
 class Corsa {
 public:
     Corsa(const Famiglia &f, const Stato &s, const std::function<Risposta(const Box &, int)> &rispondi)
-        : f(f), s(s), rispondi_(rispondi)
+        : f(f), s(s), rispondi_(rispondi), partenza_(s)
     {
         this->s.fuocoAnche.reset();
     }
@@ -18,6 +18,22 @@ public:
     Stato s;
     Passo out;
     std::function<Risposta(const Box &, int)> rispondi_;
+    // The module's values when the step began, or when the module shown last started afresh
+    // (shown, started, saved) in it: what the step changed of them is a change of the user's.
+    Stato partenza_;
+    static bool stessiValori(const Stato &a, const Stato &b)
+    {
+        return a.ditta == b.ditta && a.lato == b.lato && a.qta == b.qta && a.umi == b.umi && a.paese == b.paese && a.tra == b.tra &&
+               a.cognome == b.cognome;
+    }
+    // The module starts afresh: no change of the user's in it.
+    void ripartito()
+    {
+        s.toccato = false;
+        partenza_ = s;
+    }
+    // What the step did so far is no change of the user's (a new module's side).
+    void nessunSegno() { partenza_ = s; }
 
     bool italianoOTrasportatore() const { return f.trasportatore || s.lato == Lato::Italia; }
 
@@ -34,6 +50,8 @@ public:
         // keeps it.
         if (s.digitato && s.fuoco != Campo::Codice) s.sospeso = true;
         else if (!s.digitato && ritiraSospeso) s.sospeso = false;
+        // A value the user changed: "Salva modulo" on, whatever it stands as now.
+        if (!stessiValori(s, partenza_)) s.toccato = true;
         // A control that is no entry field has no caret.
         if (!campoDiTesto(s.fuoco)) s.cursore.reset();
         switch (s.fuoco) {
@@ -170,6 +188,7 @@ public:
         s.nav = i + 1;
         s.daCodice = false;
         if (f.trasportatore) s.ricordato = i;
+        ripartito();
     }
 
     void nuovoModulo()
@@ -197,6 +216,7 @@ public:
         s.daCodice = false;
         // A list of carriers remembers the module shown last: none for "[Nuovo]".
         if (f.trasportatore) s.ricordato = -1;
+        ripartito();
     }
 
     // The firm the register brings for a code on the side shown, or none.
@@ -241,6 +261,7 @@ public:
         s.basePaese = 0;
         s.baseTra = 0;
         s.daCodice = true;
+        ripartito();
     }
 
     // Another module for the code: its firm whole (the register's, or none), every other value
@@ -266,6 +287,7 @@ public:
         s.baseQta = 0;
         s.baseUmi = 1;
         s.basePaese = 0;
+        ripartito();
     }
 
     // Everything as it stood before (Annulla): the typed code back with its caret, the focus
@@ -372,6 +394,7 @@ public:
     void registraRiga(Riga r)
     {
         ritiraSospeso = true;
+        ripartito();
         if (s.riga < 0) {
             r.n = s.prossimo++;
             s.righe << r;

@@ -1416,11 +1416,35 @@ Sequenza Programma::genera(const QString &famiglia, const QString &inizio, quint
     return seq;
 }
 
+namespace {
+// Whether the sequence, walked on the model, draws an event the program is known to fail
+// (the shortest sequence of a failure is one of another fault then).
+bool conGuastoNoto(const Sequenza &seq)
+{
+    if (qEnvironmentVariableIsSet("QUB_MODELLO_GUASTI")) return false;
+    const Famiglia *f = famiglia(seq.famiglia);
+    if (!f) return false;
+    const Modello m(*f);
+    Stato s = statoIniziale(*f, seq.inizio);
+    for (const PassoSequenza &p : seq.passi) {
+        if (!m.puo(s, p.evento)) continue;
+        if (m.guastoNoto(s, p.evento)) return true;
+        const Passo x = m.esegui(s, p.evento, [&p](const Box &b, int k) {
+            return k < p.risposte.size() ? p.risposte.at(k).toLatin1() : b.risposte.at(0).toLatin1();
+        });
+        s = x.dopo;
+        if (x.finale) break;
+    }
+    return false;
+}
+} // namespace
+
 Sequenza Programma::accorcia(const Sequenza &seq, int limite)
 {
     Sequenza migliore = seq;
     int prove = 0;
     auto fallisce = [&](const Sequenza &s) {
+        if (conGuastoNoto(s)) return false;
         ++prove;
         QStringList t;
         return !percorri(s, t).isEmpty();

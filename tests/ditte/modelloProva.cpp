@@ -1,5 +1,6 @@
 #include "modelloProva.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
 #include "sheetTest.h"
@@ -244,14 +245,22 @@ const char *const trovate[] = {
     // "Annulla" at a way out's question over a new module's code typed abroad: still typed,
     // "Salva modulo" on for it.
     "DR;salvato;NuovoModulo;altroLato;codice:U;navigatore=A",
+    // The unit changed and changed back: "Salva modulo" stays on, two changes the user made;
+    // a way out asks.
+    "TE-VEIC;nuovoCodice;AltA+scelta:B;unita;unita;Esc",
+    "SA1;cambiato;AltV;cognome;cognome;Esc=N",
+    // A field typed and not left, the file held at a way out's "Sì", "Annulla", a key: it lands
+    // after what was typed, and a save stores it (a quantity by its number, "67" then "678").
+    "SA1;salvato;cognome+resta;fileOccupato;Esc=SA;tasto;AltV",
+    "DR-VEIC;salvato;quantita+resta;fileOccupato;Esc=SA;tasto;AltV",
+    "DR;salvato;via+resta;fileOccupato;Chiudi=SA;tasto;AltV",
+    "TE-IMB;salvato;nome+resta;fileOccupato;riquadro=SA;tasto;AltV",
 };
 
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended
 // elsewhere): not walked by the sample, walked by the function guastiNoti with
 // QUB_MODELLO_GUASTI=1, which tells each one the program still fails.
 const char *const sequenzeGuasteNote[] = {
-    // The unit changed and changed back: "Salva modulo" stays on.
-    "TE-VEIC;nuovoCodice;AltA+scelta:B;unita;unita",
     // The municipality typed again as it stands: the postcode typed is replaced by the
     // municipality's, "Salva modulo" lit.
     "RT;salvato;comune;cap;comune;comune",
@@ -260,8 +269,12 @@ const char *const sequenzeGuasteNote[] = {
     "DR;nuovoCodice;quantita+resta;AltA+scelta:T",
     "UD;salvato;quantita+resta;AltA+Chiudi",
     "TE-RAEE;nuovoCodice;quantita+resta;AltA+Esc",
+    "DR-IMB;salvato;quantita+resta;AltA+scelta:T=A",
     // ... over another field being typed: the keys go to the code.
     "DR-VEIC;salvato;civico+resta;AltA+Chiudi",
+    // The country's box clicked over a code typed that names a stored module on the other side,
+    // "No" to the duplicate question: the module shown, the keys nowhere (the rule: its code).
+    "RT-RAEE;nuovoCodice;fileOccupato;codice+clicLato:V;altroLato;paese=RN",
 };
 } // namespace
 
@@ -286,6 +299,7 @@ const QList<Sequenza> &ProvaModello::campioneIntero()
           trovateQui, perRisposte, int(tutte.size()) - perRisposte - trovateQui);
     campione_ = tutte;
     trovateQui_ = trovateQui;
+    perRisposte_ = perRisposte;
     return *campione_;
 }
 
@@ -295,14 +309,22 @@ QString ProvaModello::campione(const QString &parte)
         return QStringLiteral("salta:altra ricerca chiesta");
     if (famiglieScelte().isEmpty()) return QStringLiteral("salta:nessuna famiglia di questo programma");
     const QList<Sequenza> &tutte = campioneIntero();
-    // The part: the sequences the searches found, or those of one starting state.
+    // The part: the sequences the searches found, or those of one starting state, for the
+    // answers of the first box or for the pairs of kinds ("salvato:risposte").
+    const QString inizio = parte.section(QLatin1Char(':'), 0, 0);
+    const bool perRisposte = parte.section(QLatin1Char(':'), 1, 1) == QLatin1String("risposte");
     QList<Sequenza> qui;
     for (int i = 0; i < tutte.size(); ++i) {
         const bool trovata = i < trovateQui_;
-        if (parte == QLatin1String("trovate") ? trovata : (!trovata && tutte.at(i).inizio == parte)) qui << tutte.at(i);
+        const bool risposta = !trovata && i < trovateQui_ + perRisposte_;
+        if (parte == QLatin1String("trovate") ? trovata : (!trovata && risposta == perRisposte && tutte.at(i).inizio == inizio))
+            qui << tutte.at(i);
     }
-    qInfo("%s: %d sequenze", qPrintable(parte), int(qui.size()));
-    return percorriTutte(qui, QStringLiteral("campione (%1)").arg(parte));
+    QElapsedTimer t;
+    t.start();
+    const QString esito = percorriTutte(qui, QStringLiteral("campione (%1)").arg(parte));
+    qInfo("%s: %d sequenze in %lld s", qPrintable(parte), int(qui.size()), t.elapsed() / 1000);
+    return esito;
 }
 
 QString ProvaModello::guastiNoti()
@@ -340,10 +362,14 @@ void ProgrammaModello::cleanupTestCase() { prova_.ferma(); }
 void ProgrammaModello::sequenza() { MODELLO_ESITO(prova_.sequenze()); }
 void ProgrammaModello::ricerca() { MODELLO_ESITO(prova_.ricerca()); }
 void ProgrammaModello::campioneTrovate() { MODELLO_ESITO(prova_.campione(QStringLiteral("trovate"))); }
-void ProgrammaModello::campioneSalvato() { MODELLO_ESITO(prova_.campione(QStringLiteral("salvato"))); }
-void ProgrammaModello::campioneCambiato() { MODELLO_ESITO(prova_.campione(QStringLiteral("cambiato"))); }
-void ProgrammaModello::campioneNuovoCodice() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoCodice"))); }
-void ProgrammaModello::campioneNuovoNome() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoNome"))); }
+void ProgrammaModello::campioneSalvatoRisposte() { MODELLO_ESITO(prova_.campione(QStringLiteral("salvato:risposte"))); }
+void ProgrammaModello::campioneSalvatoCoppie() { MODELLO_ESITO(prova_.campione(QStringLiteral("salvato:coppie"))); }
+void ProgrammaModello::campioneCambiatoRisposte() { MODELLO_ESITO(prova_.campione(QStringLiteral("cambiato:risposte"))); }
+void ProgrammaModello::campioneCambiatoCoppie() { MODELLO_ESITO(prova_.campione(QStringLiteral("cambiato:coppie"))); }
+void ProgrammaModello::campioneNuovoCodiceRisposte() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoCodice:risposte"))); }
+void ProgrammaModello::campioneNuovoCodiceCoppie() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoCodice:coppie"))); }
+void ProgrammaModello::campioneNuovoNomeRisposte() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoNome:risposte"))); }
+void ProgrammaModello::campioneNuovoNomeCoppie() { MODELLO_ESITO(prova_.campione(QStringLiteral("nuovoNome:coppie"))); }
 void ProgrammaModello::guastiNoti() { MODELLO_ESITO(prova_.guastiNoti()); }
 
 } // namespace previsto

@@ -9,7 +9,7 @@
 //   can act there with each answer of its first box; and every ordered pair of kinds of events;
 //   each sequence then drawn by a fixed seed to three events, the families taken in turn. It
 //   is walked in parts, one test function each: the sequences longer searches found, then
-//   those of each starting state;
+//   those of each starting state, of the answers and of the pairs;
 // - the sequences the program is known to fail (QUB_MODELLO_GUASTI=1, function guastiNoti).
 // A failing sequence is shrunk to the shortest that still fails (one per family), printed with
 // its boxes and answers and the line that replays it. To look further: QUB_MODELLO_TUTTE tells
@@ -39,7 +39,8 @@ public:
     QString sequenze();
     QString ricerca();
     // One part of the fixed sample: "trovate" (the sequences longer searches found), or a
-    // starting state's ("salvato", "cambiato", "nuovoCodice", "nuovoNome").
+    // starting state's ("salvato", "cambiato", "nuovoCodice", "nuovoNome"), for the answers of
+    // the first box (":risposte") or the pairs of kinds of events (":coppie").
     QString campione(const QString &parte);
     // The sequences the program is known to fail (QUB_MODELLO_GUASTI).
     QString guastiNoti();
@@ -54,7 +55,7 @@ private:
     // The whole fixed sample, drawn once (the sequences found first).
     const QList<Sequenza> &campioneIntero();
     std::optional<QList<Sequenza>> campione_;
-    int trovateQui_ = 0;
+    int trovateQui_ = 0, perRisposte_ = 0;
 
     QStringList famiglie_;
     QTemporaryDir dir_;
@@ -76,10 +77,14 @@ private slots:
     void ricerca();
     // The fixed sample in parts, each well inside Qt Test's own limit per function.
     void campioneTrovate();
-    void campioneSalvato();
-    void campioneCambiato();
-    void campioneNuovoCodice();
-    void campioneNuovoNome();
+    void campioneSalvatoRisposte();
+    void campioneSalvatoCoppie();
+    void campioneCambiatoRisposte();
+    void campioneCambiatoCoppie();
+    void campioneNuovoCodiceRisposte();
+    void campioneNuovoCodiceCoppie();
+    void campioneNuovoNomeRisposte();
+    void campioneNuovoNomeCoppie();
     void guastiNoti();
 
 private:

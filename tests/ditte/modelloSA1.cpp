@@ -103,6 +103,7 @@ public:
         s.cognome = s.baseCognome = r.cognome;
         s.avvisati.clear();
         s.inCorso.reset();
+        ripartito();
     }
 
     // A new declaration of the code, filled from the register (none: empty).
@@ -117,6 +118,7 @@ public:
         s.baseCognome.clear();
         s.avvisati.clear();
         s.inCorso.reset();
+        ripartito();
     }
 
     // The declarations of the code: the last one shown, or a new one.
@@ -344,7 +346,7 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         // A code typed names another declaration: no change of the one shown, so "Salva" off
         // stays off for it and its key does nothing. On, the key takes in what is being typed (a
         // code typed: the move, asked about first).
-        if (!s.cambiato() && !s.inCorsoCambiato()) break;
+        if (!s.cambiato() && !s.inCorsoCambiato() && !s.toccato) break;
         if (s.digitato) {
             const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
             if (r == Corsa::Codice::NonPreso) s.fuoco = prima.fuoco;
