@@ -532,11 +532,14 @@ bool Modello::puo(const Stato &s, const Evento &e) const
     case Ev::NuovoTasto:
         return nuovoAcceso(s);
     case Ev::Navigatore:
+    case Ev::Lista:
+        // (A module of private persons not stored yet, changed: the question's "Sì" stores it,
+        // which reorders the modules the way out goes to: the model follows no such road.)
+        if (privato && s.riga < 0 && (s.cambiato() || s.inCorsoCambiato())) return false;
+        if (e.tipo == Ev::Lista) return !f_.trasportatore;
         // Carriers: another carrier listed to click; the others: a button of the navigator on.
         if (f_.trasportatore) return !s.righe.isEmpty() && (s.riga < 0 || s.righe.size() > 1);
         return bottoneNavigatore(s) >= 0;
-    case Ev::Lista:
-        return !f_.trasportatore;
     case Ev::Salva:
     case Ev::Esc:
     case Ev::Chiudi:
@@ -601,6 +604,34 @@ bool Modello::campoAperto(const Stato &s, Campo c) const
 
 bool Modello::guastoNoto(const Stato &s, const Evento &e) const
 {
+    // A way out over a new module's first code whose check digit is wrong, the file held:
+    // "Annulla" at the file in use after its "Sì" and "confermi" gives the code back whole
+    // selected, "Salva modulo" off (the rule: as the user left it, a change still to take in).
+    switch (e.tipo) {
+    case Ev::Esc:
+    case Ev::Chiudi:
+    case Ev::Riquadro:
+    case Ev::Principale:
+    case Ev::NuovoClic:
+    case Ev::NuovoTasto:
+    case Ev::Navigatore:
+    case Ev::Lista:
+    case Ev::Privati:
+        if (s.occupato && s.digitato && s.proprio.isEmpty() && !controlloGiusto(s.campo) && !f_.trasportatore && s.lato == Lato::Italia)
+            return true;
+        break;
+    default:
+        break;
+    }
+    // The keys in a municipality's or a country's box, its text selected, and a box: they come
+    // back with the caret where it was, the selection gone.
+    if ((s.fuoco == Campo::Comune || s.fuoco == Campo::Paese) && s.cursore && s.cursore->inizio >= 0 && s.cursore->lunghezza > 0 &&
+        e.tipo != Ev::Occupa) {
+        const Passo p = esegui(s, e, [](const Box &b, int) { return b.risposte.at(0).toLatin1(); });
+        if (!p.boxes.isEmpty()) return true;
+    }
+    // "Elimina modulo" of a carrier with the keys on the list: they stay on the button.
+    if (e.tipo == Ev::Elimina && f_.trasportatore && s.fuoco == Campo::Lista) return true;
     // A field of one side clicked while a code typed names a stored module of the other side,
     // which the code's road shows ("No" to the duplicate question): the keys go nowhere.
     if (s.digitato && e.codice == 0) {
@@ -784,7 +815,15 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             // marked, whatever it shows now).
             if (auto d = k.dittaDelRegistro(c)) {
                 if (s.nomeUtente) d->nome = s.ditta.nome;
-                if (s.sedeUtente) *d = Ditta{d->nome, s.ditta.comune, s.ditta.via, s.ditta.civico, s.ditta.cap};
+                // (What the user changed of the site since the module was shown, field by
+                // field: a municipality with the postcode it filled.)
+                if (s.sedeDigitata.contains(Campo::Comune)) {
+                    d->comune = s.ditta.comune;
+                    d->cap = s.ditta.cap;
+                }
+                if (s.sedeDigitata.contains(Campo::Via)) d->via = s.ditta.via;
+                if (s.sedeDigitata.contains(Campo::Civico)) d->civico = s.ditta.civico;
+                if (s.sedeDigitata.contains(Campo::Cap)) d->cap = s.ditta.cap;
                 if (*d != s.ditta) {
                     const bool eraCambiato = s.cambiato();
                     s.ditta = *d;
@@ -810,6 +849,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         if (nuovo == Lato::Estero) {
             s.ditta = Ditta{s.ditta.nome, 0, {}, {}, {}};
             s.sedeUtente = false;
+            s.sedeDigitata.clear();
             // On a new module the side is no change of the user's: what it clears goes from
             // what the module is without him too.
             if (s.riga < 0) {
@@ -1046,6 +1086,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
                 s.ditta.comune = nuovo;
                 s.ditta.cap = s.lato == Lato::Privati ? QString() : capDelComune(nuovo);
                 s.sedeUtente = true;
+                s.sedeDigitata.removeAll(Campo::Cap);
+                if (!s.sedeDigitata.contains(Campo::Comune)) s.sedeDigitata << Campo::Comune;
             }
         } else if (e.tipo == Ev::Paese) {
             s.paese = paeseDa(s.paese);

@@ -3,9 +3,11 @@
 // program's own table or marks: for one family of module windows (RIF/INT DR, RT, UO, UD, TE;
 // the RT, DR and TE modules of the vehicle, RAEE and packaging sheets) the modules stored, the
 // register of firms, and the module shown as the user sees it (code, name, municipality,
-// street, number, postcode, side, quantity, the buttons, where the focus is), a code typed and
-// not taken, whether the module differs from what is stored or from what its own code brought,
-// and whether another program holds the file. For each event it predicts the boxes in their
+// street, number, postcode, side, country, treatment type, quantity, the buttons and the
+// navigator's, where the focus is with the text, caret and selection of the field that has it),
+// a code typed and not taken, what is typed in a field and not yet taken in, whether the module
+// differs from what is stored or from what its own code brought, and whether another program
+// holds the file. For each event it predicts the boxes in their
 // order, what the block shows at each, and what each answer leaves shown and stored.
 //
 // The model is window-free: the driver (modelloProgramma.h) plays the same events on the
@@ -24,13 +26,29 @@
 // - while another program holds the file, "File in uso" comes before anything changes;
 //   "Annulla" at any box leaves everything as it stood, a code typed back in its field as
 //   typed with its caret, the focus where the user was;
+// - a code of the Italian side whose check digit is wrong asks "confermi": "Sì" takes it, "No"
+//   keeps it typed in its field, whole selected (a code chosen in the register, a carrier's,
+//   one abroad: not asked);
 // - a way out gives a code typed over the module's own back first, takes a module's first
-//   code in (stopping there when it brought the register's firm), then asks only when "Sì"
-//   can save something the user changed;
+//   code in (stopping there when it brought the register's firm; abroad, or one its check
+//   would ask about, it stays typed, a change "Sì" takes in), then asks only when the user
+//   changed something (what is typed in a field and not yet taken in too, and a change
+//   changed back);
+// - after every box the keys go back to the control the user was typing in, text, caret and
+//   selection as he left them; a "Sì" refused by the file leaves what he typed taken in, the
+//   caret after it; a key typed then lands there and a save stores it;
+// - a field entered by Tab, a click or the window shows its text whole selected; a field
+//   retyped to the value it shows is no change (nor what a municipality would fill);
 // - "Italia" and "Estero" ask nothing; on a new module "Italia" takes the code away with what
 //   the window filled of the firm; on a stored module a side changed is a change;
 // - a saved carrier's code is locked; "[Nuovo]" has its code and the register open and
 //   "Nuovo modulo" and "Elimina modulo" off;
+// - "Elimina modulo" asks, then shows the module at its place (the next, or the one before
+//   it when it was the last; carriers: the next listed, or "[Nuovo]"), a new module when none
+//   is left; a new module stands after the stored ones in the navigator (first and previous
+//   on);
+// - abroad a country is required (RT-VEIC, RT-RAEE: a treatment type too; RIF DR: the
+//   destination quantities, which no event types, so its save abroad is refused);
 // - after a box the focus goes to the field refused or back where the user was; after a
 //   module's save to its code (carriers: nothing takes the focus).
 #include <QList>
@@ -305,6 +323,9 @@ struct Stato {
     bool sospeso = false;
     Ditta ditta;
     bool nomeUtente = false, sedeUtente = false;   // typed by the user (not filled by the window)
+    // The fields of the site the user changed since the module was shown (a municipality with
+    // the postcode it filled).
+    QList<Campo> sedeDigitata;
     Lato lato = Lato::Italia;
     int qta = 0;            // thousandths
     int umi = 1;

@@ -82,6 +82,8 @@ public:
         case Campo::Cap:
         case Campo::Quantita:
         case Campo::Cognome:
+        case Campo::Comune:
+        case Campo::Paese:
             return true;
         default:
             return false;
@@ -125,9 +127,14 @@ public:
         bool inutile = false;
         switch (s.fuoco) {
         case Campo::Nome: return cambia(s.ditta.nome, t, s.nomeUtente);
-        case Campo::Via: return cambia(s.ditta.via, t, s.sedeUtente);
-        case Campo::Civico: return cambia(s.ditta.civico, t, s.sedeUtente);
-        case Campo::Cap: return cambia(s.ditta.cap, t, s.sedeUtente);
+        case Campo::Via:
+        case Campo::Civico:
+        case Campo::Cap: {
+            QString &valore = s.fuoco == Campo::Via ? s.ditta.via : s.fuoco == Campo::Civico ? s.ditta.civico : s.ditta.cap;
+            if (!cambia(valore, t, s.sedeUtente)) return false;
+            if (!s.sedeDigitata.contains(s.fuoco)) s.sedeDigitata << s.fuoco;
+            return true;
+        }
         case Campo::Cognome: return cambia(s.cognome, t, inutile);
         case Campo::Quantita: {
             const int q = leggiQuantita(t);
@@ -184,6 +191,7 @@ public:
         s.baseUmi = r.umi;
         s.basePaese = r.paese;
         s.nomeUtente = s.sedeUtente = false;
+        s.sedeDigitata.clear();
         s.inCorso.reset();
         s.nav = i + 1;
         s.daCodice = false;
@@ -212,6 +220,7 @@ public:
         s.baseUmi = 1;
         s.basePaese = 0;
         s.nomeUtente = s.sedeUtente = false;
+        s.sedeDigitata.clear();
         s.inCorso.reset();
         s.daCodice = false;
         // A list of carriers remembers the module shown last: none for "[Nuovo]".
@@ -249,6 +258,7 @@ public:
         if (const auto d = dittaDelRegistro(c)) {
             s.ditta = *d;
             s.nomeUtente = s.sedeUtente = false;
+        s.sedeDigitata.clear();
             s.base = *d;
         } else {
             if (!s.nomeUtente) s.ditta.nome.clear();
@@ -277,6 +287,7 @@ public:
         s.digitato = false;
         s.ditta = dittaDelRegistro(c).value_or(Ditta());
         s.nomeUtente = s.sedeUtente = false;
+        s.sedeDigitata.clear();
         s.qta = 0;
         s.umi = 1;
         s.paese = 0;
@@ -432,6 +443,10 @@ public:
         if (s.riga < 0 && (f.trasportatore || s.lato == Lato::Italia) && !s.proprio.isEmpty() && !s.registro.contains(s.proprio))
             s.registro.insert(s.proprio, f.livelloRegistro >= 1 ? s.ditta : Ditta{s.ditta.nome, 0, {}, {}, {}});
         registraRiga(r);
+        // A module of private persons stored reorders the navigator (the vehicles' and RAEE
+        // windows read their modules again, the private one first): the model follows no
+        // further.
+        if (s.lato == Lato::Privati) out.finale = true;
         s.segnato = false;
         s.base = s.ditta;
         s.baseLato = s.lato;

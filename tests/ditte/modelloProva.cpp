@@ -272,6 +272,17 @@ const char *const sequenzeGuasteNote[] = {
     "DR-IMB;salvato;quantita+resta;AltA+scelta:T=A",
     // ... over another field being typed: the keys go to the code.
     "DR-VEIC;salvato;civico+resta;AltA+Chiudi",
+    // "Elimina modulo" of a carrier chosen in the list: after the delete the keys stay on the
+    // button.
+    "TE-RAEE;nuovoCodice;codice+ShiftTab:B;AltV;EliminaModulo",
+    "TE;salvato;NuovoModulo;navigatore;EliminaModulo",
+    // A way out over a first code with a wrong check digit, the file held, "Sì", "confermi"
+    // "Sì", "Annulla" at the file in use: the code back whole selected, "Salva modulo" off.
+    "DR-VEIC;salvato;fileOccupato;NuovoModulo;codice+Tab:X=SA;riquadro=SSA",
+    // A box over the municipality's box entered by Tab, its text selected: the keys back with
+    // the caret at its end, the selection gone.
+    "DR;salvato;nome;EliminaModulo=N",
+    "RT-VEIC;salvato;nome;NuovoModulo=A",
     // The country's box clicked over a code typed that names a stored module on the other side,
     // "No" to the duplicate question: the module shown, the keys nowhere (the rule: its code).
     "RT-RAEE;nuovoCodice;fileOccupato;codice+clicLato:V;altroLato;paese=RN",

@@ -285,14 +285,16 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
     case Ev::DittaScelta:
     case Ev::DittaChiusa:
     case Ev::DittaEsc: {
-        // What is being typed in a field is taken in as the register takes the keys.
-        k.prendiInCorso();
         const Stato prima = s;
         if (s.digitato) s.campo = s.proprio;
         if (!k.leggeIlFile(prima)) break;
+        // What is being typed in a field is taken in as the register takes the keys.
+        k.prendiInCorso();
         if (e.tipo != Ev::DittaScelta) {
-            // No firm chosen: nothing more, the code typed back as the user left it.
+            // No firm chosen: nothing more, the code typed back as the user left it, what was
+            // being typed taken in, the caret as left.
             k.annulla(prima);
+            k.presoRestaComeLasciato();
             break;
         }
         if (c != s.proprio) {
