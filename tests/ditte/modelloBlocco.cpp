@@ -361,6 +361,8 @@ const NomeEvento nomiEventi[] = {
     {Ev::Tasto, "tasto", false},                {Ev::Trattamento, "trattamento", false},
 };
 const char *const suffissoResta = "+resta";
+// The municipality shown typed again as it stands.
+const char *const suffissoUguale = "+uguale";
 } // namespace
 
 QString Evento::nome() const
@@ -369,6 +371,7 @@ QString Evento::nome() const
         if (n.tipo == tipo) {
             QString s = QString::fromLatin1(n.nome);
             if (n.resta && variante == 'R') s += QLatin1String(suffissoResta);
+            if (tipo == Ev::Comune && variante == 'U') s += QLatin1String(suffissoUguale);
             if (codice) s += QStringLiteral(":") + QLatin1Char(codice);
             return s;
         }
@@ -381,6 +384,8 @@ std::optional<Evento> evento(const QString &testo)
     const QString cod = testo.section(QLatin1Char(':'), 1, 1);
     const bool resta = nome.endsWith(QLatin1String(suffissoResta));
     if (resta) nome.chop(int(qstrlen(suffissoResta)));
+    const bool uguale = nome == QLatin1String("comune") + QLatin1String(suffissoUguale);
+    if (uguale) return Evento{Ev::Comune, 0, 'U'};
     for (const NomeEvento &n : nomiEventi)
         if (QLatin1String(n.nome) == nome && (!resta || n.resta)) {
             Evento e;
@@ -402,6 +407,7 @@ QList<Evento> tuttiGliEventi()
         if (!n.conCodice) {
             l << Evento{n.tipo};
             if (n.resta) l << Evento{n.tipo, 0, 'R'};
+            if (n.tipo == Ev::Comune) l << Evento{n.tipo, 0, 'U'};
             continue;
         }
         for (const char c : {'T', 'B', 'V', 'U', 'R', 'X'}) {
@@ -553,7 +559,8 @@ bool Modello::puo(const Stato &s, const Evento &e) const
         return f_.controparte() && s.lato == Lato::Italia && f_.capVisibile;
     case Ev::Comune:
         // RIF RT's private persons name their municipality. (Not while another program holds
-        // the file: its search reads it.)
+        // the file: its search reads it.) Typed again as it stands: one of those the events type.
+        if (e.variante == 'U' && nomeComune(s.ditta.comune).isEmpty()) return false;
         return f_.controparte() && (s.lato == Lato::Italia || (privato && f_.nome == QLatin1String("RT"))) && !s.occupato;
     case Ev::Paese:
         return f_.controparte() && s.lato == Lato::Estero;
@@ -604,6 +611,9 @@ bool Modello::campoAperto(const Stato &s, Campo c) const
 
 bool Modello::guastoNoto(const Stato &s, const Evento &e) const
 {
+    // The municipality shown typed again as it stands: a change ("Salva modulo" lit, the
+    // postcode replaced by the municipality's).
+    if (e.tipo == Ev::Comune && e.variante == 'U') return true;
     // A way out over a new module's first code whose check digit is wrong, the file held:
     // "Annulla" at the file in use after its "Sì" and "confermi" gives the code back whole
     // selected, "Salva modulo" off (the rule: as the user left it, a change still to take in).
@@ -740,7 +750,7 @@ QString testoDigitato(const Stato &s, const Evento &e)
     case Ev::Quantita:
         if (e.variante == 'R') return s.qta == 67000 ? QStringLiteral("3") : QStringLiteral("67");
         return s.qta == 2750 ? QStringLiteral("3") : QStringLiteral("2,75");
-    case Ev::Comune: return nomeComune(comuneDa(s.ditta.comune));
+    case Ev::Comune: return nomeComune(e.variante == 'U' ? s.ditta.comune : comuneDa(s.ditta.comune));
     case Ev::Paese: return nomePaese(paeseDa(s.paese));
     case Ev::Cognome: return s.cognome == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI");
     default: return QString();
@@ -1081,7 +1091,7 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         if (e.tipo == Ev::Comune) {
             // One municipality begins so: chosen at once, its postcode filled (private persons:
             // none). (The one shown typed again would be no change, nor the postcode it fills.)
-            const int nuovo = comuneDa(s.ditta.comune);
+            const int nuovo = e.variante == 'U' ? s.ditta.comune : comuneDa(s.ditta.comune);
             if (s.ditta.comune != nuovo) {
                 s.ditta.comune = nuovo;
                 s.ditta.cap = s.lato == Lato::Privati ? QString() : capDelComune(nuovo);

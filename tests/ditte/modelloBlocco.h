@@ -244,7 +244,8 @@ enum class Ev {
     Unita,            // the other unit chosen in the quantity's unit box by its key, Shift+Tab back
     Civico,           // the civic number typed over, Tab
     Cap,              // the postcode typed over (its fifth digit moves on by itself)
-    Comune,           // the municipality typed over ("MILANO", one match), Tab
+    Comune,           // the municipality typed over ("MILANO" or "BARI", one match), Tab; "+uguale":
+                      // the one shown typed again
     Paese,            // a country typed in the foreign country's box ("FRANCIA", "GERMANIA"), Tab
     Elimina,          // "Elimina modulo"
     Tasto,            // one key typed in the field with the focus, where its caret stands

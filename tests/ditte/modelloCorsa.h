@@ -251,7 +251,11 @@ public:
     {
         ritiraSospeso = true;
         s.segnato = false;
-        s.avvisati.clear();
+        // The firm's fields are written again (their warning of a required field given anew);
+        // the quantity, not written, keeps its own.
+        s.avvisati.removeAll(Campo::Nome);
+        s.avvisati.removeAll(Campo::Comune);
+        s.avvisati.removeAll(Campo::Via);
         s.proprio = c;
         s.campo = c;
         s.digitato = false;

@@ -263,7 +263,8 @@ const char *const trovate[] = {
 const char *const sequenzeGuasteNote[] = {
     // The municipality typed again as it stands: the postcode typed is replaced by the
     // municipality's, "Salva modulo" lit.
-    "RT;salvato;comune;cap;comune;comune",
+    "RT;salvato;comune;cap;comune+uguale",
+    "DR-IMB;salvato;comune+uguale",
     // The register opened over a quantity being typed, closed with the module's own firm or
     // without a choice: the quantity typed is dropped without a word, the keys go to the code.
     "DR;nuovoCodice;quantita+resta;AltA+scelta:T",
