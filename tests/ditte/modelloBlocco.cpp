@@ -640,6 +640,9 @@ bool Modello::guastoNoto(const Stato &s, const Evento &e) const
         const Passo p = esegui(s, e, [](const Box &b, int) { return b.risposte.at(0).toLatin1(); });
         if (!p.boxes.isEmpty()) return true;
     }
+    // The treatment type's list clicked while a code typed is pending: its road's boxes come,
+    // and the list opens all the same after them, the keys choosing in it.
+    if (e.tipo == Ev::Trattamento && s.digitato) return true;
     // "Elimina modulo" of a carrier with the keys on the list: they stay on the button.
     if (e.tipo == Ev::Elimina && f_.trasportatore && s.fuoco == Campo::Lista) return true;
     // A field of one side clicked while a code typed names a stored module of the other side,
@@ -851,6 +854,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             if (r == Corsa::Codice::Rifiutato) break;
         }
         k.entra(f_.dopoRegistro);
+        // (A carrier's name or quantity: where its caret stands the rules leave open.)
+        if (f_.dopoRegistro != Campo::Codice) s.cursore.reset();
         break;
     }
     case Ev::AltroLato: {

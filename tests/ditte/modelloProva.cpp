@@ -284,6 +284,9 @@ const char *const sequenzeGuasteNote[] = {
     // the caret at its end, the selection gone.
     "DR;salvato;nome;EliminaModulo=N",
     "RT-VEIC;salvato;nome;NuovoModulo=A",
+    // The treatment type's list clicked over a code typed (its road asks, "Sì" refused on the
+    // country): the list opens after the boxes all the same, the keys change the treatment.
+    "RT-VEIC;salvato;codice:T;altroLato;trattamento",
     // The country's box clicked over a code typed that names a stored module on the other side,
     // "No" to the duplicate question: the module shown, the keys nowhere (the rule: its code).
     "RT-RAEE;nuovoCodice;fileOccupato;codice+clicLato:V;altroLato;paese=RN",
