@@ -776,8 +776,10 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         if (s.digitato) {
             k.lasciaCodice(Campo::Nome, e.tipo == Ev::CodiceTab);
         } else {
-            // The module's own code typed again: nothing asked, the focus goes on.
+            // The module's own code typed again: nothing asked, the focus goes on (a click into
+            // the name: where its caret falls is the click's).
             k.entra(Campo::Nome);
+            if (e.tipo == Ev::CodiceNome) s.cursore.reset();
             k.ritiraSospeso = true;
         }
         break;
