@@ -1024,7 +1024,10 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             k.entra(Campo::Quantita);
             k.out.finale = true;
         } else if (f_.controparte()) {
+            // The code field gets the focus, its text selected (the keys there already, the code
+            // as typed: selected, or as the user left it after a box, the rules leave open).
             k.entra(Campo::Codice);
+            if (prima.fuoco == Campo::Codice && s.campo == prima.campo) s.cursore.reset();
         } else {
             // A carrier saved: the save's key took the focus to "Salva modulo", which going off
             // gives it back where the user was typing last; its code, closed now: its name.
