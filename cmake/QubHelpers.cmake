@@ -277,8 +277,9 @@ function(qub_tests)
     # Its order among the others and its bound, from its expected time.
     qub_durata_prevista(${folder}.${base})
     # Qt Test stops a test function on a limit of its own (five minutes unless
-    # QTEST_FUNCTION_TIMEOUT says otherwise), which a long sweep on a busy machine would reach
-    # well before the program's bound: the program sets it, at its start, a minute past that
+    # QTEST_FUNCTION_TIMEOUT says otherwise, counted by Qt 6.4 from the first test function on,
+    # not afresh for each), which a long sweep on a busy machine would reach well before the
+    # program's bound, however it is split into functions: the program sets it, at its start, a minute past that
     # bound, so that only the bound stops a test that is only slow (an environment that sets
     # it keeps its own). The bound is listed for the runs outside ctest (tools/tests-anywhere.sh).
     get_test_property(${folder}.${base} TIMEOUT limite)

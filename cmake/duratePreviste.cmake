@@ -31,8 +31,8 @@ set(QUB_DURATE_PREVISTE
   dichiarazione.tst_tracciato 0
   ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 3  ditte.tst_ditteDalMenu 4
   ditte.tst_ditteIntere 26  ditte.tst_ditteListe 5  ditte.tst_ditteRegistro 27
-  ditte.tst_ditteSalvataggi 6  ditte.tst_modello 190  ditte.tst_modelloCodici 244
-  ditte.tst_modelloTrasportatori 112  ditte.tst_stradeCodice 2  ditte.tst_stradeRisposte 3
+  ditte.tst_ditteSalvataggi 6  ditte.tst_modello 199  ditte.tst_modelloCodici 251
+  ditte.tst_modelloTrasportatori 85  ditte.tst_stradeCodice 2  ditte.tst_stradeRisposte 3
   export.tst_campiscritti 68  export.tst_esportaInUso 3  export.tst_finestre 0
   export.tst_formato 0  export.tst_interruzioni 9  export.tst_limiti 8  export.tst_lista 1
   export.tst_modello 0  export.tst_procedura 4  export.tst_righeOperazioni 1

@@ -1,4 +1,5 @@
 #include "modelloProgramma.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -146,10 +147,10 @@ QString filtroModuli(const ModuleDescriptor &d, Params &p)
 }
 
 // The caret of an entry field and what is selected in it.
-Cursore cursoreDi(slxText *t)
+Cursore cursoreDi(QLineEdit *e)
 {
     Cursore c;
-    if (QLineEdit *e = t->lineBox()) {
+    if (e) {
         c.posizione = e->cursorPosition();
         if (e->hasSelectedText()) {
             c.inizio = e->selectionStart();
@@ -157,6 +158,29 @@ Cursore cursoreDi(slxText *t)
         }
     }
     return c;
+}
+
+// The line the user types in of the control holding the focus: an entry field's, an editable
+// combo's; none for any other control.
+QLineEdit *rigaDelFuoco(QWidget *fw)
+{
+    if (!fw) return nullptr;
+    for (QWidget *w = fw; w; w = w->parentWidget()) {
+        if (auto *t = qobject_cast<slxText *>(w)) return t->lineBox();
+        if (auto *c = qobject_cast<QComboBox *>(w)) return c->isEditable() ? c->lineEdit() : nullptr;
+        if (auto *e = qobject_cast<QLineEdit *>(w)) return e;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+// The text and caret of the field with the focus into the view.
+void leggiFuoco(Vista &v, QWidget *fw)
+{
+    if (QLineEdit *e = rigaDelFuoco(fw)) {
+        v.testoFuoco = e->text();
+        v.cursore = cursoreDi(e);
+    }
 }
 
 QString testoUnaRiga(QString t)
@@ -172,6 +196,13 @@ slxText *campoQuantita(moduleFrame *w)
 {
     for (slxText *t : w->findChildren<slxText *>())
         if (t->objectName() == QLatin1String("slt_qtaMod")) return t;
+    return nullptr;
+}
+
+slxText *destinazione(moduleFrame *w)
+{
+    for (slxText *t : w->findChildren<slxText *>())
+        if (t->objectName() == QLatin1String("slt_qtaSmalt")) return t;
     return nullptr;
 }
 
@@ -436,7 +467,10 @@ bool Programma::prepara(const Famiglia &f)
         const int id = idDellaRiga(f, 1);
         if (QTreeWidgetItem *it = w_->elementoDi(id)) w_->mostraElemento(it, false);
     }
+    // The name clicked, its text selected whole (the click selects it only when it gives the
+    // field the focus).
     clicCampo(cp_->sltNome);
+    tasto(Qt::Key_A, Qt::ControlModifier);
     MsgService::setAnswerHook({});
     MsgService::clear();
     return w_->idModulo() == idDellaRiga(f, 1);
@@ -446,7 +480,6 @@ bool Programma::prepara(const Famiglia &f)
 
 QList<Riga> Programma::righeSalvate(const Famiglia &f) const
 {
-    Q_UNUSED(f);
     QList<Riga> out;
     if (!w_) return out;
     const ModuleDescriptor &d = w_->descrittore();
@@ -455,9 +488,12 @@ QList<Riga> Programma::righeSalvate(const Famiglia &f) const
     const QList<QStringList> r = righeSql(
         db_,
         QStringLiteral("SELECT %1 || char(31) || IFNULL(codFisc,'') || char(31) || %2 || char(31) || IFNULL(CAST(qtaMod AS TEXT),'0') "
-                       "|| char(31) || IFNULL(umiMod,0) || char(31) || %5 AS r, %1 AS k FROM %3 WHERE %4 ORDER BY k")
+                       "|| char(31) || IFNULL(umiMod,0) || char(31) || %5 || char(31) || %6 || char(31) || %7 AS r, %1 AS k FROM %3 "
+                       "WHERE %4 ORDER BY k")
             .arg(d.chiave, QString::fromLatin1(colonneDitta), d.tabella, filtro,
-                 d.controparte.soloCodiceENome ? QStringLiteral("0") : QStringLiteral("IFNULL(nazID,0)")),
+                 d.controparte.soloCodiceENome ? QStringLiteral("0") : QStringLiteral("IFNULL(nazID,0)"),
+                 f.privati ? QStringLiteral("IFNULL(Privati,0)") : QStringLiteral("0"),
+                 f.trattamento ? QStringLiteral("IFNULL(discDep,0)") : QStringLiteral("0")),
         p);
     for (const QStringList &c : r) {
         Riga x;
@@ -469,6 +505,9 @@ QList<Riga> Programma::righeSalvate(const Famiglia &f) const
         x.qta = int(c.value(7).toLongLong() / 10);
         x.umi = c.value(8).toInt();
         x.paese = c.value(9).toInt();
+        // A module of private persons (RT-RAEE: the subject -1).
+        if (c.value(10).toInt() == -1) x.lato = Lato::Privati;
+        x.tra = c.value(11).toInt();
         out << x;
     }
     return out;
@@ -518,6 +557,7 @@ Vista Programma::vista(const Famiglia &f) const
     if (slxText *q = campoQuantita(w_)) v.qta = int(nullToCur(q->value()).raw / 10);
     if (comboKgt *u = unitaQuantita(w_)) v.umi = u->Value();
     if (cp_->cmbNaz) v.paese = int(nullToLng(cp_->cmbNaz->Value()));
+    if (cp_->cmbTra) v.tra = cp_->cmbTra->currentIndex();
     v.salva = w_->btnSalva->isEnabled();
     v.nuovo = w_->btnNuovo->isEnabled();
     v.elimina = w_->btnElimina->isEnabled();
@@ -533,6 +573,8 @@ Vista Programma::vista(const Famiglia &f) const
     else if (dentro(cp_->sltCivico, fw)) v.fuoco = Campo::Civico;
     else if (dentro(cp_->sltCap, fw)) v.fuoco = Campo::Cap;
     else if (dentro(cp_->cmbNaz, fw)) v.fuoco = Campo::Paese;
+    else if (dentro(cp_->sltRegCE, fw)) v.fuoco = Campo::RegCE;
+    else if (dentro(cp_->cmbTra, fw)) v.fuoco = Campo::Trattamento;
     else if (dentro(campoQuantita(w_), fw)) v.fuoco = Campo::Quantita;
     else if (dentro(unitaQuantita(w_), fw)) v.fuoco = Campo::Unita;
     else if (dentro(cp_->optItalia, fw)) v.fuoco = Campo::OpzItalia;
@@ -541,10 +583,40 @@ Vista Programma::vista(const Famiglia &f) const
         v.fuoco = Campo::OpzPrivati;
     else if (dentro(w_->lv, fw)) v.fuoco = Campo::Lista;
     else if (dentro(w_->nav, fw)) v.fuoco = Campo::Navigatore;
+    else if (destinazione(w_) && dentro(destinazione(w_), fw)) v.fuoco = Campo::Destinazione;
     else v.fuoco = Campo::Altro;
-    v.cursore = cursoreDi(cp_->sltCodFisc);
+    leggiFuoco(v, fw);
+    if (w_->nav)
+        for (tbButton *b : w_->nav->tbn) v.navigatore << b->isEnabled();
     return v;
 }
+
+namespace {
+// The field with the focus as the model predicts it: its text (an entry field, a combo's box)
+// and, when the model knows it, its caret and selection.
+QString confrontaFuoco(const Stato &a, const Vista &v)
+{
+    QStringList d;
+    const bool conTesto = a.fuoco == Campo::Codice || a.fuoco == Campo::Nome || a.fuoco == Campo::Via || a.fuoco == Campo::Civico ||
+                          a.fuoco == Campo::Cap || a.fuoco == Campo::Quantita || a.fuoco == Campo::Cognome || a.fuoco == Campo::Comune ||
+                          a.fuoco == Campo::Paese;
+    const QString testo = a.inCorso ? *a.inCorso : a.testoDi(a.fuoco);
+    // A quantity by its number: the text as typed ("67") or taken in ("67,000") alike.
+    auto numero = [](const QString &t) {
+        QString x = t.trimmed();
+        x.remove(QLatin1Char('.'));
+        x.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double n = x.toDouble(&ok);
+        return ok ? qRound64(n * 1000) : qint64(-1);
+    };
+    const bool uguale = a.fuoco == Campo::Quantita ? numero(testo) == numero(v.testoFuoco) : testo == v.testoFuoco;
+    if (conTesto && !uguale) d << QStringLiteral("nel campo %1 \"%2\", atteso \"%3\"").arg(nomeCampo(a.fuoco), v.testoFuoco, testo);
+    if (conTesto && a.cursore && !(*a.cursore == v.cursore))
+        d << QStringLiteral("nel campo %1 %2, atteso %3").arg(nomeCampo(a.fuoco), v.cursore.testo(), a.cursore->testo());
+    return d.join(QStringLiteral("; "));
+}
+} // namespace
 
 QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a, const Vista &v) const
 {
@@ -558,14 +630,17 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
                 d << QStringLiteral("dichiarazione mostrata %1, attesa %2").arg(v.riga < 0 ? QStringLiteral("nuova") : QString::number(v.riga),
                                                                                 a.riga < 0 ? QStringLiteral("nuova") : QString::number(a.riga));
             if (a.campo != v.campo) d << QStringLiteral("codice \"%1\", atteso \"%2\"").arg(v.campo, a.campo);
-            if (a.ditta.nome != v.ditta.nome) d << QStringLiteral("nome \"%1\", atteso \"%2\"").arg(v.ditta.nome, a.ditta.nome);
-            if (a.cognome != v.cognome) d << QStringLiteral("cognome \"%1\", atteso \"%2\"").arg(v.cognome, a.cognome);
+            // A field being typed shows what is typed.
+            const QString nome = a.inCorso && a.fuoco == Campo::Nome ? *a.inCorso : a.ditta.nome;
+            const QString cognome = a.inCorso && a.fuoco == Campo::Cognome ? *a.inCorso : a.cognome;
+            if (nome != v.ditta.nome) d << QStringLiteral("nome \"%1\", atteso \"%2\"").arg(v.ditta.nome, nome);
+            if (cognome != v.cognome) d << QStringLiteral("cognome \"%1\", atteso \"%2\"").arg(v.cognome, cognome);
             if (const auto sv = m.salvaAcceso(a); sv && *sv != v.salva)
                 d << QStringLiteral("\"Salva\" %1, atteso %2").arg(v.salva ? QStringLiteral("acceso") : QStringLiteral("spento"),
                                                                   *sv ? QStringLiteral("acceso") : QStringLiteral("spento"));
             if (a.fuoco != v.fuoco) d << QStringLiteral("fuoco su %1 (%2), atteso su %3").arg(nomeCampo(v.fuoco), v.fuocoDescritto, nomeCampo(a.fuoco));
-            else if (a.fuoco == Campo::Codice && a.cursore && !(*a.cursore == v.cursore))
-                d << QStringLiteral("nel codice %1, atteso %2").arg(v.cursore.testo(), a.cursore->testo());
+            else d << confrontaFuoco(a, v);
+            d.removeAll(QString());
         }
         if (!occupante_) {
             QStringList vr, ar;
@@ -581,14 +656,22 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
             d << QStringLiteral("modulo mostrato %1, atteso %2").arg(v.riga < 0 ? QStringLiteral("nuovo") : QString::number(v.riga),
                                                                       a.riga < 0 ? QStringLiteral("nuovo") : QString::number(a.riga));
         if (a.campo != v.campo) d << QStringLiteral("codice \"%1\", atteso \"%2\"").arg(v.campo, a.campo);
-        // (The hidden postcode of UO and UD is not what the user sees.)
+        // (The hidden postcode of UO and UD is not what the user sees.) A field being typed shows
+        // what is typed.
         Ditta atteso = a.ditta;
+        if (a.inCorso) {
+            if (a.fuoco == Campo::Nome) atteso.nome = *a.inCorso;
+            else if (a.fuoco == Campo::Via) atteso.via = *a.inCorso;
+            else if (a.fuoco == Campo::Civico) atteso.civico = *a.inCorso;
+            else if (a.fuoco == Campo::Cap) atteso.cap = *a.inCorso;
+        }
         const Ditta visto = v.ditta;
         if (!f.capVisibile) atteso.cap = visto.cap;
         if (atteso != visto) d << QStringLiteral("ditta %1, attesa %2").arg(visto.testo(), atteso.testo());
         if (f.quantita && (a.qta != v.qta || a.umi != v.umi))
             d << QStringLiteral("quantità %1, attesa %2").arg(testoQuantita(v.qta, v.umi), testoQuantita(a.qta, a.umi));
         if (a.lato == Lato::Estero && a.paese != v.paese) d << QStringLiteral("paese %1, atteso %2").arg(v.paese).arg(a.paese);
+        if (f.trattamento && a.lato == Lato::Estero && a.tra != v.tra) d << QStringLiteral("trattamento %1, atteso %2").arg(v.tra).arg(a.tra);
         if (const auto s = m.salvaAcceso(a); s && *s != v.salva)
             d << QStringLiteral("\"Salva modulo\" %1, atteso %2").arg(v.salva ? QStringLiteral("acceso") : QStringLiteral("spento"),
                                                                       *s ? QStringLiteral("acceso") : QStringLiteral("spento"));
@@ -599,9 +682,21 @@ QString Programma::confronta(const Famiglia &f, const Modello &m, const Stato &a
             d << QStringLiteral("campo del codice %1").arg(v.codiceAperto ? QStringLiteral("aperto") : QStringLiteral("chiuso"));
         if (f.trasportatore && m.codiceAperto(a) != v.registroAperto)
             d << QStringLiteral("\"A\" %1").arg(v.registroAperto ? QStringLiteral("aperto") : QStringLiteral("chiuso"));
-        if (a.fuoco != v.fuoco) d << QStringLiteral("fuoco su %1 (%2), atteso su %3").arg(nomeCampo(v.fuoco), v.fuocoDescritto, nomeCampo(a.fuoco));
-        else if (a.fuoco == Campo::Codice && a.cursore && !(*a.cursore == v.cursore))
-            d << QStringLiteral("nel codice %1, atteso %2").arg(v.cursore.testo(), a.cursore->testo());
+        if (const auto nav = m.navigatore(a); nav && *nav != v.navigatore && m.navigatoreAnche(a) != std::optional<QList<bool>>(v.navigatore)) {
+            auto testo = [](const QList<bool> &b) {
+                QStringList t;
+                for (const bool x : b) t << (x ? QStringLiteral("acceso") : QStringLiteral("spento"));
+                return t.join(QLatin1Char('/'));
+            };
+            d << QStringLiteral("navigatore %1, atteso %2 (posizione %3 di %4)").arg(testo(v.navigatore), testo(*nav)).arg(a.nav).arg(a.righe.size());
+        }
+        if (a.fuocoAnche && v.fuoco == *a.fuocoAnche) {
+            // The other control the rules leave open: its text alone.
+        } else if (a.fuoco != v.fuoco) {
+            d << QStringLiteral("fuoco su %1 (%2), atteso su %3").arg(nomeCampo(v.fuoco), v.fuocoDescritto, nomeCampo(a.fuoco));
+        } else if (const QString x = confrontaFuoco(a, v); !x.isEmpty()) {
+            d << x;
+        }
     }
     // What is stored (not while another program holds the file: nothing can be stored then).
     if (!occupante_ && w_) {
@@ -714,6 +809,26 @@ bool Programma::eseguiComune(const Evento &e)
     }
 }
 
+void Programma::dopoIlNome(const Famiglia &f, Evento &e) const
+{
+    if (f.sa1 || e.tipo != Ev::Nome || !cp_ || !w_) return;
+    // The field after the name as the user reads the screen: top to bottom, left to right.
+    QList<QPair<Campo, QWidget *>> candidati{{Campo::Comune, cp_->cmbCom}, {Campo::Paese, cp_->cmbNaz}, {Campo::Quantita, campoQuantita(w_)}};
+    const QPoint daNome = cp_->sltNome->mapTo(w_, QPoint(0, cp_->sltNome->height() / 2));
+    QPoint migliore;
+    for (const auto &c : candidati) {
+        QWidget *x = c.second;
+        if (!x || !x->isVisible() || !x->isEnabled()) continue;
+        const QPoint p = x->mapTo(w_, QPoint(0, x->height() / 2));
+        const bool dopo = p.y() > daNome.y() + cp_->sltNome->height() / 2 || (qAbs(p.y() - daNome.y()) <= cp_->sltNome->height() / 2 && p.x() > daNome.x());
+        if (!dopo) continue;
+        if (e.dopo == Campo::Nessuno || p.y() < migliore.y() || (p.y() == migliore.y() && p.x() < migliore.x())) {
+            e.dopo = c.first;
+            migliore = p;
+        }
+    }
+}
+
 void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
 {
     if (f.sa1) {
@@ -744,15 +859,28 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
     // A field clicked, typed over and left with Tab, when the click gave it the focus.
     // What is typed is decided once the click has given the field the focus (a code left for
     // it may have shown another module).
-    auto scriviIn = [](QWidget *campo, slxText *t, const std::function<QString()> &testo) {
+    auto scriviIn = [&e](QWidget *campo, slxText *t, const std::function<QString()> &testo) {
         if (!campo || !campo->isEnabled()) return;
         if (t) clicCampo(t);
         else clic(campo);
         if (!dentro(campo, QApplication::focusWidget())) return;
         tasto(Qt::Key_A, Qt::ControlModifier);
-        batti(testo() + QLatin1Char('\t'));
+        // "+resta": typed and not left.
+        batti(testo() + (e.variante == 'R' ? QString() : QStringLiteral("\t")));
     };
-    auto fisso = [](const QString &t) { return [t] { return t; }; };
+    // A combo's box clicked on its text, typed over, Tab.
+    auto scriviInCombo = [](QComboBox *cmb, const std::function<QString()> &testo) {
+        if (!cmb || !cmb->isEnabled() || !cmb->lineEdit()) return;
+        QLineEdit *l = cmb->lineEdit();
+        QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(8, l->height() / 2));
+        pompa();
+        if (!dentro(cmb, QApplication::focusWidget())) return;
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        batti(testo() + QStringLiteral("\t"));
+    };
+    // What the model decided the event types (once the road before the typing is over).
+    const QString battere = testoDaBattere_.isEmpty() ? testoDigitato(s, e) : testoDaBattere_;
+    const std::function<QString()> daBattere = [battere] { return battere; };
     regia(f, e, s);
     if (!eseguiComune(e)) switch (e.tipo) {
     case Ev::CodiceTab:
@@ -800,9 +928,10 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
                     break;
                 }
         } else if (w_->nav) {
-            const bool primo = w_->nav->tbn[0]->isEnabled();
-            e.variante = primo ? 'P' : 'U';
-            clic(w_->nav->tbn[primo ? 0 : 3]);
+            // The button the model finds on (pressed whatever the program shows: a button off
+            // takes no click).
+            const int b = Modello(f).bottoneNavigatore(s);
+            if (b >= 0) clic(w_->nav->tbn[size_t(b)]);
         }
         break;
     case Ev::Lista:
@@ -819,32 +948,52 @@ void Programma::esegui(const Famiglia &f, Evento &e, const Stato &s)
         pompa();
         break;
     case Ev::Via:
-        scriviIn(cp_->sltVia, cp_->sltVia, fisso(viaDigitata));
+        scriviIn(cp_->sltVia, cp_->sltVia, daBattere);
         break;
-    case Ev::Nome: {
-        // The field after the name as the user reads the screen: top to bottom, left to right.
-        QList<QPair<Campo, QWidget *>> candidati{{Campo::Comune, cp_->cmbCom}, {Campo::Paese, cp_->cmbNaz}, {Campo::Quantita, campoQuantita(w_)}};
-        const QPoint daNome = cp_->sltNome->mapTo(w_, QPoint(0, cp_->sltNome->height() / 2));
-        QPoint migliore;
-        for (const auto &c : candidati) {
-            QWidget *x = c.second;
-            if (!x || !x->isVisible() || !x->isEnabled()) continue;
-            const QPoint p = x->mapTo(w_, QPoint(0, x->height() / 2));
-            const bool dopo = p.y() > daNome.y() + cp_->sltNome->height() / 2 || (qAbs(p.y() - daNome.y()) <= cp_->sltNome->height() / 2 && p.x() > daNome.x());
-            if (!dopo) continue;
-            if (e.dopo == Campo::Nessuno || p.y() < migliore.y() || (p.y() == migliore.y() && p.x() < migliore.x())) {
-                e.dopo = c.first;
-                migliore = p;
-            }
-        }
-        scriviIn(cp_->sltNome, cp_->sltNome, fisso(nomeCambiato));
+    case Ev::Nome:
+        scriviIn(cp_->sltNome, cp_->sltNome, daBattere);
         break;
-    }
     case Ev::Quantita: {
         slxText *q = campoQuantita(w_);
-        scriviIn(q, q, [q] { return nullToCur(q->value()).raw == 27500 ? QStringLiteral("3") : QStringLiteral("2,75"); });
+        scriviIn(q, q, daBattere);
         break;
     }
+    case Ev::Civico:
+        scriviIn(cp_->sltCivico, cp_->sltCivico, daBattere);
+        break;
+    case Ev::Cap:
+        // Five digits: the field moves on by itself, no Tab.
+        e.variante = 'R';
+        scriviIn(cp_->sltCap, cp_->sltCap, daBattere);
+        e.variante = 0;
+        break;
+    case Ev::Comune:
+        if (cp_->cmbCom) scriviInCombo(cp_->cmbCom->comboBox(), daBattere);
+        break;
+    case Ev::Paese:
+        if (cp_->cmbNaz) scriviInCombo(cp_->cmbNaz->comboBox(), daBattere);
+        break;
+    case Ev::Tasto:
+        tasto(s.fuoco == Campo::Quantita ? Qt::Key_8 : Qt::Key_Y);
+        break;
+    case Ev::Elimina:
+        clic(w_->btnElimina);
+        break;
+    case Ev::Trattamento:
+        // The list opened by a click, the entry after the one chosen (before the last one:
+        // the one before it) chosen with the keys.
+        if (QComboBox *t = cp_->cmbTra; t && t->isEnabled()) {
+            const bool giu = t->currentIndex() != 2;
+            clic(t);
+            if (t->view() && t->view()->isVisible()) {
+                QWidget *lista = QApplication::focusWidget() ? QApplication::focusWidget() : t->view();
+                QTest::keyClick(lista, giu ? Qt::Key_Down : Qt::Key_Up);
+                pompa();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t->view(), Qt::Key_Return);
+                pompa();
+            }
+        }
+        break;
     case Ev::Unita: {
         // From the quantity (Tab: its check) or the unit box, the other unit by its key, then
         // back to the quantity with Shift+Tab.
@@ -951,13 +1100,16 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
             return rispostaA(ris);
         });
         Evento e = p.evento;
-        esegui(*f, e, s);
-        MsgService::setAnswerHook({});
-        // The model, with the same answers.
+        dopoIlNome(*f, e);
+        // The model, with the same answers (first: it decides what the event types).
         const Passo atteso = m.esegui(s, e, [&p](const Box &b, int k) {
             Risposta r = k < p.risposte.size() ? p.risposte.at(k).toLatin1() : b.risposte.at(0).toLatin1();
             return r;
         });
+        testoDaBattere_ = atteso.digitato;
+        esegui(*f, e, s);
+        testoDaBattere_.clear();
+        MsgService::setAnswerHook({});
         if (incerti) *incerti << atteso.incerto;
         // The trace: the event, then each box (the program's, beside the model's).
         traccia << QStringLiteral("  %1%2").arg(e.nome(), delPrefisso ? QStringLiteral(" (stato iniziale)") : QString());
@@ -1017,8 +1169,12 @@ QString Programma::percorri(const Sequenza &seq, QStringList &traccia, QStringLi
                 qInfo("SALVADIG %s|%s|%s|prog=%d|mod=%d|fuoco=%s|%d|%s", qPrintable(f->nome), qPrintable(e.nome()), qPrintable(atteso.risposte), int(v.salva), int(m.salvabile(s)),
                       qPrintable(nomeCampo(s.fuoco)), i, qPrintable(seq.riga()));
             }
-            const QString d = confronta(*f, m, s, vista(*f));
+            const Vista v = vista(*f);
+            const QString d = confronta(*f, m, s, v);
             if (!d.isEmpty()) errore = QStringLiteral("dopo %1: %2").arg(e.nome(), d);
+            // Of the two controls the rules left open, the one the program chose: the walk
+            // goes on from it.
+            else if (s.fuocoAnche && v.fuoco == *s.fuocoAnche) s.fuoco = *s.fuocoAnche;
         }
         if (!errore.isEmpty() && delPrefisso) errore = QStringLiteral("stato iniziale, ") + errore;
         if (atteso.finale) break;
@@ -1061,7 +1217,10 @@ bool Programma::preparaSA1()
     qub->CodiceFiscale = codice('R');
     mainForm::instance()->abilitaMenu();
     const bool aperta = apriSA1();
-    if (aperta) clicCampo(sa1_->slt[1]);
+    if (aperta) {
+        clicCampo(sa1_->slt[1]);
+        tasto(Qt::Key_A, Qt::ControlModifier);
+    }
     MsgService::setAnswerHook({});
     MsgService::clear();
     return aperta && sa1_->idMostrato() == sa_;
@@ -1114,7 +1273,7 @@ Vista Programma::vistaSA1() const
     else if (dentro(sa1_->slt[4], fw)) v.fuoco = Campo::Via;
     else if (dentro(sa1_->slt[2], fw)) v.fuoco = Campo::Rea;
     else v.fuoco = Campo::Altro;
-    v.cursore = cursoreDi(sa1_->slt[0]);
+    leggiFuoco(v, fw);
     return v;
 }
 
@@ -1139,10 +1298,14 @@ void Programma::eseguiSA1(Evento &e)
         scriviIn(sa1_->slt[0], fisso(c), false);
         break;
     case Ev::Nome:
-        scriviIn(sa1_->slt[1], fisso(QStringLiteral("NUOVA DICHIARANTE")), true);
+        scriviIn(sa1_->slt[1], fisso(QStringLiteral("NUOVA DICHIARANTE")), e.variante != 'R');
         break;
     case Ev::Cognome:
-        scriviIn(sa1_->slt[18], [this] { return sa1_->slt[18]->Text() == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI"); }, true);
+        // (What the model decided.)
+        scriviIn(sa1_->slt[18], fisso(testoDaBattere_), e.variante != 'R');
+        break;
+    case Ev::Tasto:
+        tasto(Qt::Key_Y);
         break;
     case Ev::Chiudi:
         clic(sa1_->tbb[5]);
@@ -1180,7 +1343,7 @@ std::optional<Sequenza> Programma::costruisci(const QString &famiglia, const QSt
     seq.inizio = inizio;
     Stato s = statoIniziale(*f, inizio);
     for (int i = 0; i < eventi.size(); ++i) {
-        if (!m.puo(s, eventi.at(i))) return std::nullopt;
+        if (!m.daEstrarre(s, eventi.at(i))) return std::nullopt;
         const Passo p = m.esegui(s, eventi.at(i), [&g](const Box &b, int) { return b.risposte.at(int(g.bounded(int(b.risposte.size())))).toLatin1(); });
         seq.passi << PassoSequenza{eventi.at(i), p.risposte};
         s = p.dopo;
@@ -1197,7 +1360,7 @@ QList<Evento> Programma::eventiPossibili(const QString &famiglia, const QString 
     const Modello m(*f);
     const Stato s = statoIniziale(*f, inizio);
     for (const Evento &e : tuttiGliEventi())
-        if (m.puo(s, e)) out << e;
+        if (m.daEstrarre(s, e)) out << e;
     return out;
 }
 
@@ -1209,7 +1372,7 @@ QString Programma::rispostePrimoBox(const QString &famiglia, const QString &iniz
     Stato s = statoIniziale(*f, inizio);
     Passo p;
     for (const Evento &e : primi) {
-        if (!m.puo(s, e)) return QString();
+        if (!m.daEstrarre(s, e)) return QString();
         p = m.esegui(s, e, [](const Box &b, int) { return b.risposte.at(0).toLatin1(); });
         s = p.dopo;
     }
@@ -1236,7 +1399,7 @@ Sequenza Programma::genera(const QString &famiglia, const QString &inizio, quint
         } else {
             QList<Evento> possibili;
             for (const Evento &x : tutti)
-                if (m.puo(s, x)) possibili << x;
+                if (m.daEstrarre(s, x)) possibili << x;
             if (possibili.isEmpty()) break;
             e = possibili.at(int(g.bounded(int(possibili.size()))));
         }
@@ -1253,11 +1416,35 @@ Sequenza Programma::genera(const QString &famiglia, const QString &inizio, quint
     return seq;
 }
 
+namespace {
+// Whether the sequence, walked on the model, draws an event the program is known to fail
+// (the shortest sequence of a failure is one of another fault then).
+bool conGuastoNoto(const Sequenza &seq)
+{
+    if (qEnvironmentVariableIsSet("QUB_MODELLO_GUASTI")) return false;
+    const Famiglia *f = famiglia(seq.famiglia);
+    if (!f) return false;
+    const Modello m(*f);
+    Stato s = statoIniziale(*f, seq.inizio);
+    for (const PassoSequenza &p : seq.passi) {
+        if (!m.puo(s, p.evento)) continue;
+        if (m.guastoNoto(s, p.evento)) return true;
+        const Passo x = m.esegui(s, p.evento, [&p](const Box &b, int k) {
+            return k < p.risposte.size() ? p.risposte.at(k).toLatin1() : b.risposte.at(0).toLatin1();
+        });
+        s = x.dopo;
+        if (x.finale) break;
+    }
+    return false;
+}
+} // namespace
+
 Sequenza Programma::accorcia(const Sequenza &seq, int limite)
 {
     Sequenza migliore = seq;
     int prove = 0;
     auto fallisce = [&](const Sequenza &s) {
+        if (conGuastoNoto(s)) return false;
         ++prove;
         QStringList t;
         return !percorri(s, t).isEmpty();

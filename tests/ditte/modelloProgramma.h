@@ -60,11 +60,17 @@ struct Vista {
     Lato lato = Lato::Italia;
     int qta = 0, umi = 1;   // thousandths, the unit
     int paese = 0;
+    int tra = 0;   // the treatment type's place in its list
     bool salva = false, nuovo = false, elimina = false, codiceAperto = false, registroAperto = false;
     Campo fuoco = Campo::Nessuno;
     QString fuocoDescritto;
+    // The entry field with the focus (an entry field, or the editable box of a combo): its
+    // text and caret.
+    QString testoFuoco;
     Cursore cursore;
     QString cognome;   // SA1
+    // The navigator's four buttons on (first, previous, next, last); empty: no navigator.
+    QList<bool> navigatore;
 };
 
 // A box as the program showed it.
@@ -121,6 +127,10 @@ private:
     bool apriFinestra(const Famiglia &f);
     void chiudiTutto();
     void esegui(const Famiglia &f, Evento &e, const Stato &modello);
+    // The name's Tab: the field after it as the user reads the screen now (into e.dopo).
+    void dopoIlNome(const Famiglia &f, Evento &e) const;
+    // What the event types, as the model decided it ("" : the model's state before it decides).
+    QString testoDaBattere_;
     // The events every window takes alike (the register's key, Alt+V, Esc, the main window's
     // close, the file taken); false for the others.
     bool eseguiComune(const Evento &e);
@@ -161,5 +171,7 @@ private:
 // The program's widgets of a module window the driver reads and works.
 slxText *campoQuantita(moduleFrame *w);
 comboKgt *unitaQuantita(moduleFrame *w);
+// RIF DR's first destination quantity (abroad).
+slxText *destinazione(moduleFrame *w);
 
 } // namespace previsto

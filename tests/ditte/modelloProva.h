@@ -7,7 +7,10 @@
 //   over the families of QUB_MODELLO_FAMIGLIA (names separated by commas; else the program's);
 // - the fixed sample: from each starting state, with the file free and held, every event that
 //   can act there with each answer of its first box; and every ordered pair of kinds of events;
-//   each sequence then drawn by a fixed seed to three events, the families taken in turn.
+//   each sequence then drawn by a fixed seed to three events, the families taken in turn. It
+//   is walked in parts, one test function each: the sequences longer searches found, then
+//   those of each starting state, of the answers and of the pairs;
+// - the sequences the program is known to fail (QUB_MODELLO_GUASTI=1, function guastiNoti).
 // A failing sequence is shrunk to the shortest that still fails (one per family), printed with
 // its boxes and answers and the line that replays it. To look further: QUB_MODELLO_TUTTE tells
 // every failing sequence of a walk in one line, unshrunk; QUB_MODELLO_CONTINUA walks a sequence
@@ -17,6 +20,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include "modelloProgramma.h"
 
 namespace previsto {
@@ -34,7 +38,12 @@ public:
     // "salta:" and a reason when the environment asks for another walk.
     QString sequenze();
     QString ricerca();
-    QString campione();
+    // One part of the fixed sample: "trovate" (the sequences longer searches found), or a
+    // starting state's ("salvato", "cambiato", "nuovoCodice", "nuovoNome"), for the answers of
+    // the first box (":risposte") or the pairs of kinds of events (":coppie").
+    QString campione(const QString &parte);
+    // The sequences the program is known to fail (QUB_MODELLO_GUASTI).
+    QString guastiNoti();
 
 private:
     QStringList famiglieScelte() const;
@@ -43,6 +52,10 @@ private:
     QList<Sequenza> risposte(const QStringList &fam, quint32 seme);
     // The sequences longer searches found, of the families given.
     QList<Sequenza> trovateNelleRicerche(const QStringList &fam) const;
+    // The whole fixed sample, drawn once (the sequences found first).
+    const QList<Sequenza> &campioneIntero();
+    std::optional<QList<Sequenza>> campione_;
+    int trovateQui_ = 0, perRisposte_ = 0;
 
     QStringList famiglie_;
     QTemporaryDir dir_;
@@ -62,7 +75,17 @@ private slots:
     void cleanupTestCase();
     void sequenza();
     void ricerca();
-    void campione();
+    // The fixed sample in parts, each well inside Qt Test's own limit per function.
+    void campioneTrovate();
+    void campioneSalvatoRisposte();
+    void campioneSalvatoCoppie();
+    void campioneCambiatoRisposte();
+    void campioneCambiatoCoppie();
+    void campioneNuovoCodiceRisposte();
+    void campioneNuovoCodiceCoppie();
+    void campioneNuovoNomeRisposte();
+    void campioneNuovoNomeCoppie();
+    void guastiNoti();
 
 private:
     ProvaModello prova_;

@@ -34,11 +34,28 @@ Stato statoSA1()
     s.proprio = s.campo = r.cf;
     s.ditta = s.base = r.ditta;
     s.cognome = s.baseCognome = r.cognome;
+    // The name clicked: its text whole selected.
     s.fuoco = Campo::Nome;
+    s.cursore = Cursore{int(s.ditta.nome.size()), 0, int(s.ditta.nome.size())};
     return s;
 }
 
 namespace {
+
+// The name or the surname after a letter typed where the caret stands.
+std::optional<QPair<QString, Cursore>> dopoIlTastoSA1(const Stato &s)
+{
+    if (!s.cursore) return std::nullopt;
+    QString t = s.inCorso ? *s.inCorso : s.testoDi(s.fuoco);
+    int pos = s.cursore->posizione;
+    if (s.cursore->inizio >= 0 && s.cursore->lunghezza > 0) {
+        t.remove(s.cursore->inizio, s.cursore->lunghezza);
+        pos = s.cursore->inizio;
+    }
+    if (pos < 0 || pos > t.size() || t.size() >= 30) return std::nullopt;
+    t.insert(pos, QLatin1Char('Y'));
+    return qMakePair(t, Cursore{pos + 1, -1, 0});
+}
 
 QString messaggioSA1(Campo c)
 {
@@ -85,6 +102,8 @@ public:
         s.ditta = s.base = r.ditta;
         s.cognome = s.baseCognome = r.cognome;
         s.avvisati.clear();
+        s.inCorso.reset();
+        ripartito();
     }
 
     // A new declaration of the code, filled from the register (none: empty).
@@ -98,6 +117,8 @@ public:
         s.base = s.ditta;
         s.baseCognome.clear();
         s.avvisati.clear();
+        s.inCorso.reset();
+        ripartito();
     }
 
     // The declarations of the code: the last one shown, or a new one.
@@ -123,6 +144,7 @@ public:
 
     Salvataggio salvaDichiarazione(Campo &rifiutato)
     {
+        prendiInCorso();
         rifiutato = controlloSA1();
         if (const Salvataggio e = puoScrivere(rifiutato, messaggioSA1(rifiutato)); e != Salvataggio::Salvato) return e;
         Riga r;
@@ -143,6 +165,8 @@ public:
     // The field with the focus left forward: a required one left empty tells so.
     bool lasciaCampo(Campo verso)
     {
+        // What is typed there taken in first, as the field's check takes it.
+        prendiInCorso();
         if (ordineSA1(verso) <= ordineSA1(s.fuoco)) return true;
         Campo vuoto = Campo::Nessuno;
         if (s.fuoco == Campo::Codice && s.campo.isEmpty()) {
@@ -173,6 +197,7 @@ public:
             s.digitato = false;
             return Codice::Preso;
         }
+        if (!controllaCodice(c)) return Codice::Respinto;
         // While the boxes are up the window shows its own code beside its own firm.
         s.campo = s.proprio;
         s.digitato = false;
@@ -199,13 +224,10 @@ public:
             s.campo = s.proprio;
             s.digitato = false;
         }
-        if (!s.cambiato()) return true;
+        if (!s.cambiato() && !s.inCorsoCambiato()) return true;
         Campo rifiutato = Campo::Nessuno;
         const Risposto r = domandaESalva(domanda, prima, comeSalva(), rifiutato);
-        if (r == Risposto::Rifiutato) {
-            s.fuoco = rifiutato;
-            s.cursore.reset();
-        }
+        if (r == Risposto::Rifiutato) entra(rifiutato);
         return r == Risposto::Va;
     }
 };
@@ -219,7 +241,7 @@ bool Modello::puoSA1(const Stato &s, const Evento &e) const
     switch (e.tipo) {
     case Ev::CodiceTab:
     case Ev::CodiceDigitato:
-        return e.codice == 'T' || e.codice == 'B' || e.codice == 'U' || e.codice == 'R';
+        return e.codice == 'T' || e.codice == 'B' || e.codice == 'U' || e.codice == 'R' || e.codice == 'X';
     case Ev::DittaScelta:
         return s.registro.contains(codice(e.codice));
     case Ev::DittaChiusa:
@@ -234,6 +256,9 @@ bool Modello::puoSA1(const Stato &s, const Evento &e) const
         return s.ditta.nome != QLatin1String("NUOVA DICHIARANTE");
     case Ev::Occupa:
         return !s.occupato;
+    case Ev::Tasto:
+        // A letter where the caret stands, in the name or the surname being typed.
+        return (s.fuoco == Campo::Nome || s.fuoco == Campo::Cognome) && s.cursore.has_value();
     default:
         return false;
     }
@@ -254,10 +279,7 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         s.cursore = Cursore{int(c.size()), -1, 0};
         if (e.tipo == Ev::CodiceDigitato) break;
         const auto r = k.prendiCodice(c, domandaSA1Codice);
-        if (r == Corsa::Codice::Preso) {
-            s.fuoco = Campo::Nome;
-            s.cursore.reset();
-        }
+        if (r == Corsa::Codice::Preso) k.entra(Campo::Nome);
         break;
     }
     case Ev::DittaScelta:
@@ -266,9 +288,13 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         const Stato prima = s;
         if (s.digitato) s.campo = s.proprio;
         if (!k.leggeIlFile(prima)) break;
+        // What is being typed in a field is taken in as the register takes the keys.
+        k.prendiInCorso();
         if (e.tipo != Ev::DittaScelta) {
-            // No firm chosen: nothing more, the code typed back as the user left it.
+            // No firm chosen: nothing more, the code typed back as the user left it, what was
+            // being typed taken in, the caret as left.
             k.annulla(prima);
+            k.presoRestaComeLasciato();
             break;
         }
         if (c != s.proprio) {
@@ -284,34 +310,45 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
             s.digitato = false;
         }
         // After a firm confirmed the focus goes to the name.
-        s.fuoco = Campo::Nome;
-        s.cursore.reset();
+        k.entra(Campo::Nome);
         break;
     }
     case Ev::Nome:
-    case Ev::Cognome:
+    case Ev::Cognome: {
+        const Campo campo = e.tipo == Ev::Nome ? Campo::Nome : Campo::Cognome;
         if (s.digitato) {
             const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
             if (r == Corsa::Codice::NonPreso) s.fuoco = Campo::Codice;
             if (r != Corsa::Codice::Preso) break;
-        } else if (!k.lasciaCampo(e.tipo == Ev::Nome ? Campo::Nome : Campo::Cognome)) {
+        } else if (s.fuoco != campo && !k.lasciaCampo(campo)) {
             break;
         }
-        if (e.tipo == Ev::Nome) {
-            s.ditta.nome = QStringLiteral("NUOVA DICHIARANTE");
-            s.fuoco = Campo::Rea;   // the REA number, after the name
-        } else {
-            s.cognome = s.cognome == QLatin1String("VERDI") ? QStringLiteral("BIANCHI") : QStringLiteral("VERDI");
-            s.fuoco = Campo::Rappresentante;
+        const QString testo = e.tipo == Ev::Nome ? QStringLiteral("NUOVA DICHIARANTE") : testoDigitato(s, e);
+        k.out.digitato = testo;
+        s.fuoco = campo;
+        s.inCorso = testo;
+        if (e.variante == 'R') {
+            // Typed and not left: the caret after it.
+            s.cursore = Cursore{int(testo.size()), -1, 0};
+            break;
         }
-        s.cursore.reset();
+        k.prendiInCorso();
+        // Tab: the REA number after the name, the representative's name after the surname.
+        k.entra(e.tipo == Ev::Nome ? Campo::Rea : Campo::Rappresentante);
+        break;
+    }
+    case Ev::Tasto:
+        if (const auto d = dopoIlTastoSA1(s)) {
+            s.inCorso = d->first;
+            s.cursore = d->second;
+        }
         break;
     case Ev::Salva: {
         const Stato prima = s;
         // A code typed names another declaration: no change of the one shown, so "Salva" off
         // stays off for it and its key does nothing. On, the key takes in what is being typed (a
         // code typed: the move, asked about first).
-        if (!s.cambiato()) break;
+        if (!s.cambiato() && !s.inCorsoCambiato() && !s.toccato) break;
         if (s.digitato) {
             const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
             if (r == Corsa::Codice::NonPreso) s.fuoco = prima.fuoco;
@@ -324,10 +361,14 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         }
         Campo rifiutato = Campo::Nessuno;
         const auto esito = k.salvaDichiarazione(rifiutato);
-        if (esito == Corsa::Salvataggio::Rifiutato) s.fuoco = rifiutato;
-        else if (esito == Corsa::Salvataggio::Annullato) s.fuoco = prima.fuoco;
-        else s.fuoco = Campo::Codice;
-        s.cursore.reset();
+        if (esito == Corsa::Salvataggio::Rifiutato) {
+            k.entra(rifiutato);
+        } else if (esito == Corsa::Salvataggio::Annullato) {
+            // Where the user was, what he was typing taken in, the caret as he left it.
+            s.fuoco = prima.fuoco;
+        } else {
+            k.entra(Campo::Codice);
+        }
         break;
     }
     case Ev::Esc:
