@@ -261,17 +261,15 @@ const char *const trovate[] = {
     "SA1;salvato;cognome+resta;fileOccupato;Esc=SA;tasto;AltV",
     "DR-VEIC;salvato;quantita+resta;fileOccupato;Esc=SA;tasto;AltV",
     "DR;salvato;via+resta;fileOccupato;Chiudi=SA;tasto;AltV",
-    "TE-IMB;salvato;nome+resta;fileOccupato;riquadro=SA;tasto;AltV",
+    "TE-IMB;salvato;nome+resta;fileOccupato;riquadro=SA;tasto;AltV",    // The municipality typed again as it stands: no change, the postcode stored beside it kept.
+    "RT;salvato;comune;cap;comune+uguale",
+    "DR-IMB;salvato;comune+uguale",
 };
 
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended
 // elsewhere): not walked by the sample, walked by the function guastiNoti with
 // QUB_MODELLO_GUASTI=1, which tells each one the program still fails.
 const char *const sequenzeGuasteNote[] = {
-    // The municipality typed again as it stands: the postcode typed is replaced by the
-    // municipality's, "Salva modulo" lit.
-    "RT;salvato;comune;cap;comune+uguale",
-    "DR-IMB;salvato;comune+uguale",
     // The register opened over a quantity being typed, closed with the module's own firm or
     // without a choice: the quantity typed is dropped without a word, the keys go to the code.
     "DR;nuovoCodice;quantita+resta;AltA+scelta:T",
