@@ -306,6 +306,8 @@ void schedaBase::comando(int b)
 {
     // A command that closes the sheet (a delete, "Chiudi") deletes it later: guarded.
     const QPointer<schedaBase> guardia(this);
+    // The command's road: where the user was typing is where a box gives the keys back.
+    slxForm::Giro giro(form_);
     bool salvata = false;
     switch (b) {
     case 0:
@@ -320,10 +322,10 @@ void schedaBase::comando(int b)
         break;
     default: apriModulo(b); break;
     }
-    if (guardia && isVisible()) fuocoDopoComando(salvata);
+    if (guardia && isVisible()) dopoIlComando(salvata);
 }
 
-void schedaBase::fuocoDopoComando(bool salvata)
+void schedaBase::dopoIlComando(bool salvata)
 {
     slxGrid *visibile = nullptr;
     for (slxGrid *g : slg)
@@ -331,7 +333,7 @@ void schedaBase::fuocoDopoComando(bool salvata)
             visibile = g;
             break;
         }
-    form_->fuocoDopoComando(salvata, visibile);
+    form_->dopoIlComando(salvata, visibile);
 }
 
 void schedaBase::segnaModifica()
@@ -389,7 +391,7 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
 void schedaBase::salvata()
 {
     // "Salva scheda" going off gives the focus back where the user was typing (slxForm),
-    // never to the next button (after a box over the save, see fuocoDopoComando).
+    // never to the next button (after a box over the save, see dopoIlComando).
     form_->setModified(false);
 }
 

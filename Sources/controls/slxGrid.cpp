@@ -936,6 +936,8 @@ void slxGrid::setCellFontItalic(bool b) { model_->updateCell(Row(), Col(), [b](s
 
 bool slxGrid::viewKeyPress(QKeyEvent *e)
 {
+    // The user goes on in the cells: no cell committed before is left to give back.
+    ripresa_ = Ripresa();
     int kc = slxcombo::vbKeyCode(e), sh = slxcombo::vbShift(e);
     if (kc && onKeyDown) {
         onKeyDown(kc, sh);
@@ -1036,6 +1038,7 @@ static int vbMouseShift(const QMouseEvent *e)
 
 void slxGrid::viewMousePress(QMouseEvent *e)
 {
+    ripresa_ = Ripresa();
     if (e->button() != Qt::LeftButton) clickArmed_ = false;
     int b = vbButton(e->button()), s = vbMouseShift(e);
     float x = float(tw(int(e->position().x()))), y = float(tw(int(e->position().y())));
@@ -1090,7 +1093,8 @@ void slxGrid::viewFocus(bool in, Qt::FocusReason motivo)
     const bool dallEditore = std::exchange(dallEditore_, false);
     if (!in || closing_) return;
     // The user on the cells again: a cell committed before is no longer where he left off.
-    ripresa_ = Ripresa();
+    // Not the window active again (a box gone, the road that committed the cell not over).
+    if (motivo != Qt::ActiveWindowFocusReason) ripresa_ = Ripresa();
     // Back on the cells with a cell left open (the focus had gone to a control that does
     // not check what is being typed): the cell is committed now, as leaving it would.
     if (editing_) {

@@ -150,6 +150,7 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
             tbButton *b = nav->tbn[i];
             disconnect(b, &tbButton::Click, nav, nullptr);
             connect(b, &tbButton::Click, this, [this, i] {
+                slxForm::Giro giro(form());
                 if (!primaDellaStrada()) return;
                 richiestaSpostamento_ = false;
                 nav->press(int(i));
@@ -242,6 +243,8 @@ void moduleFrame::costruisci()
     btnChiudi->setFocusPolicy(Qt::ClickFocus);
     btnSalva->setEnabled(false);
     connect(btnSalva, &slxButton::Click, this, [this] {
+        // The command's road: where the user was typing is where a box gives the keys back.
+        slxForm::Giro giro(form());
         // The field being left is checked first (the button causes validation; a click
         // that did not move the focus checks it here).
         if (!form()->validating() && !form()->validateActive()) return;
@@ -250,7 +253,7 @@ void moduleFrame::costruisci()
         if (!modificato()) return;
         // Written or refused, the focus a box left on the button back where the user was.
         const bool scritto = salvaModulo();
-        form()->fuocoDopoComando(scritto);
+        form()->dopoIlComando(scritto);
     });
     connect(btnNuovo, &slxButton::Click, this, [this] {
         if (!form()->validating() && !form()->validateActive()) return;
@@ -260,13 +263,15 @@ void moduleFrame::costruisci()
     // the focus a box left on the button back in the grid's cell the user was typing.
     connect(btnElimina, &slxButton::Click, this, [this] {
         const QPointer<moduleFrame> guardia(this);
+        slxForm::Giro giro(form());
         const int prima = idModulo_;
         eliminaModulo();
-        if (guardia && isVisible() && idModulo_ == prima) form()->fuocoDopoComando(false);
+        if (guardia && isVisible() && idModulo_ == prima) form()->dopoIlComando(false);
     });
     connect(btnChiudi, &slxButton::Click, this, [this] {
         const QPointer<moduleFrame> guardia(this);
-        if (!chiudi() && guardia && isVisible()) form()->fuocoDopoComando(false);
+        slxForm::Giro giro(form());
+        if (!chiudi() && guardia && isVisible()) form()->dopoIlComando(false);
     });
 }
 
@@ -571,6 +576,7 @@ void moduleFrame::restaDopoStrada()
 bool moduleFrame::vaiAPosizione(int posizione, bool chiedi)
 {
     if (posizione < 1 || posizione > rs().RecordCount()) return false;
+    slxForm::Giro giro(form());
     if (chiedi && !primaDellaStrada()) return false;
     const Strada strada;
     if (!strada) {
@@ -597,6 +603,7 @@ void moduleFrame::apriLista()
     // A way out: the list (or "Lista non disponibile.") stands over the module as its
     // question would, a code typed over its own given back first, put back when nothing is
     // chosen.
+    slxForm::Giro giro(form());
     if (!primaDellaStrada()) return;
     // The list and the module chosen there, one road.
     const Strada strada;
@@ -706,6 +713,7 @@ bool moduleFrame::mostraElemento(QTreeWidgetItem *item, bool chiedi)
         if (lv->hasFocus()) form()->fuocoAlCampoLasciato();
         return false;
     };
+    slxForm::Giro giro(form());
     if (uscita && !primaDellaStrada()) return resta();
     // The module is read as one reading of the file, taken before anything moves:
     // "Annulla" at the file in use keeps the module shown, and its mark in the list.
@@ -806,7 +814,7 @@ bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int
 bool moduleFrame::salvaModulo()
 {
     if (!controllaModulo()) {
-        form()->rifiutoSuCampo();
+        form()->fuocoAltrove();
         return false;
     }
     if (!db) return false;
