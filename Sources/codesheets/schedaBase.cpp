@@ -306,8 +306,6 @@ void schedaBase::comando(int b)
 {
     // A command that closes the sheet (a delete, "Chiudi") deletes it later: guarded.
     const QPointer<schedaBase> guardia(this);
-    // The command's road: where the user was typing is where a box gives the keys back.
-    slxForm::Giro giro(form_);
     bool salvata = false;
     switch (b) {
     case 0:

@@ -791,18 +791,17 @@ void slxForm::dopoIlComando(bool salvata, slxGrid *altrimenti)
     }
     // On a command, or on what the focus was handed on to as the save button went off (the
     // next control of the Tab order: another button, the list of the codes).
-    if (salvata) {
-        fuocoDalSalva();
-        return;
-    }
     if (mostrato) {
-        restituisciPosto(p);
+        if (salvata) fuocoDalSalva();
+        else restituisciPosto(p);
         return;
     }
     if (altrimenti && altrimenti->isVisible() && altrimenti->isEnabled()) {
-        if (altrimenti->riprendiModifica()) return;
+        if (!salvata && altrimenti->riprendiModifica()) return;
         altrimenti->cellArea()->setFocus(Qt::OtherFocusReason);
+        return;
     }
+    if (salvata) fuocoDalSalva();
 }
 
 void slxForm::fuocoDalSalva()

@@ -213,8 +213,9 @@ public:
     };
     // A road the user takes from the window, or the check of a field being left that may start
     // one: a way out (primaDiLasciare, and so every road that leaves the record or the
-    // window), a command of its bar clicked or taken by its key (premiComando), the check of
-    // what is typed (the field being left, a command's key, a save). For as long as the object
+    // window), a command of its bar taken by its key (premiComando), the check of what is
+    // typed (the field being left, a command's key, a save), a look-up a window runs before
+    // its way out's question (a module's list, its navigator, the register of firms). For as long as the object
     // lives it is the window's road under way; the roads begun inside it are part of it.
     // - The first of them records where the user was as it began: the field with the keys (the
     //   field being left, for its check), else the last field used, as the focus left it (a
@@ -259,14 +260,14 @@ public:
     // activation a box gives back comes a moment after it has gone), unless a field has them
     // by then. Nothing when a refusal placed them on a field.
     void restaQui();
-    // After a command of the window's bar that left it open (a save written or refused, a
-    // delete or a close not done), inside the command's own road (Giro): the keys a box left
-    // on a control that takes no entry (the button, the list of the codes the save button
-    // handed them to as it went off) go back to the road's place, as restaQui gives them;
-    // after a save written, to the last field used (a grid: its cells, the cell closed as the
-    // save left it: fuocoDalSalva); `altrimenti`, a grid, when there is no place shown. A
-    // field that has them keeps them (a refusal placed them there), the road's own field
-    // with its caret put back as the user left it.
+    // The end of a command of the window's bar that left it open (a save written or refused,
+    // a delete or a close not done): the keys a box left on a control that takes no entry (the
+    // button, the list of the codes the save button handed them to as it went off) go back to
+    // the place of the road under way (the command's key: premiComando), else where the user
+    // was typing last, as restaQui gives them; after a save written, to the last field used (a
+    // grid: its cells, the cell closed as the save left it: fuocoDalSalva); `altrimenti`, a
+    // grid, when there is no place shown. A field that has them keeps them (a refusal placed
+    // them there), that place's own field with its caret put back as the user left it.
     void dopoIlComando(bool salvata, slxGrid *altrimenti = nullptr);
     // Where the caret of `prima` at `posizione` goes in `ora`, the same text taken in (a
     // quantity in its own format, 67 shown as 67,000): after the same characters the user

@@ -936,8 +936,6 @@ void slxGrid::setCellFontItalic(bool b) { model_->updateCell(Row(), Col(), [b](s
 
 bool slxGrid::viewKeyPress(QKeyEvent *e)
 {
-    // The user goes on in the cells: no cell committed before is left to give back.
-    ripresa_ = Ripresa();
     int kc = slxcombo::vbKeyCode(e), sh = slxcombo::vbShift(e);
     if (kc && onKeyDown) {
         onKeyDown(kc, sh);
@@ -1038,7 +1036,6 @@ static int vbMouseShift(const QMouseEvent *e)
 
 void slxGrid::viewMousePress(QMouseEvent *e)
 {
-    ripresa_ = Ripresa();
     if (e->button() != Qt::LeftButton) clickArmed_ = false;
     int b = vbButton(e->button()), s = vbMouseShift(e);
     float x = float(tw(int(e->position().x()))), y = float(tw(int(e->position().y())));

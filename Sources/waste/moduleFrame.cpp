@@ -243,8 +243,6 @@ void moduleFrame::costruisci()
     btnChiudi->setFocusPolicy(Qt::ClickFocus);
     btnSalva->setEnabled(false);
     connect(btnSalva, &slxButton::Click, this, [this] {
-        // The command's road: where the user was typing is where a box gives the keys back.
-        slxForm::Giro giro(form());
         // The field being left is checked first (the button causes validation; a click
         // that did not move the focus checks it here).
         if (!form()->validating() && !form()->validateActive()) return;
@@ -263,14 +261,12 @@ void moduleFrame::costruisci()
     // the focus a box left on the button back in the grid's cell the user was typing.
     connect(btnElimina, &slxButton::Click, this, [this] {
         const QPointer<moduleFrame> guardia(this);
-        slxForm::Giro giro(form());
         const int prima = idModulo_;
         eliminaModulo();
         if (guardia && isVisible() && idModulo_ == prima) form()->dopoIlComando(false);
     });
     connect(btnChiudi, &slxButton::Click, this, [this] {
         const QPointer<moduleFrame> guardia(this);
-        slxForm::Giro giro(form());
         if (!chiudi() && guardia && isVisible()) form()->dopoIlComando(false);
     });
 }

@@ -142,6 +142,33 @@ void nessunBox(QStringList &estranei)
     });
 }
 
+// The boxes of a case: scripted while the user types and saves (none is expected: each one
+// noted in `estranei`), the real ones while the road runs, answered with Return.
+class Copione {
+public:
+    Copione() { scrivi(); }
+    ~Copione() { MsgService::setAnswerHook({}); }
+    Copione(const Copione &) = delete;
+    Copione &operator=(const Copione &) = delete;
+    QStringList estranei;
+    // The road `s` (or the button `comando`) with the real boxes; the boxes seen in `visti`.
+    bool strada(QWidget *w, Strada s, const QString &comando, const QString &voce, QStringList &visti, QString *perche)
+    {
+        script_.reset();
+        const bool presa = conIBoxVeri(w, s, comando, voce, visti, perche);
+        scrivi();
+        return presa;
+    }
+
+private:
+    void scrivi()
+    {
+        script_ = std::make_unique<ScriptedMessages>();
+        nessunBox(estranei);
+    }
+    std::unique_ptr<ScriptedMessages> script_;
+};
+
 // The control `genere`/`chiave` of the window's census, or a fault naming what there is.
 QString trova(const Finestra &f, Controllo::Genere genere, const QString &chiave, Controllo &trovato)
 {
@@ -172,12 +199,8 @@ QStringList tastiDopoInUso(const Finestra &f, const Battuta &b, Strada s, const 
     if (const QString g = trova(f, b.genere, b.controllo, scelto); !g.isEmpty()) return {g};
 
     // Typing and saving ask nothing: any box there is a fault.
-    auto script = std::make_unique<ScriptedMessages>();
-    QStringList estranei;
-    nessunBox(estranei);
-    struct Sgancia {
-        ~Sgancia() { MsgService::setAnswerHook({}); }
-    } sgancia;
+    Copione cp;
+    QStringList &estranei = cp.estranei;
     std::unique_ptr<PauseSqlite> pause;
     std::unique_ptr<Occupante> altro;
 
@@ -203,12 +226,8 @@ QStringList tastiDopoInUso(const Finestra &f, const Battuta &b, Strada s, const 
         pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
         altro = std::make_unique<Occupante>(p.db, QByteArray(), b.comando.isEmpty() ? Occupante::Presa::Scrittura : Occupante::Presa::Esclusiva);
         if (!altro->preso()) return guasto(QStringLiteral("l'altro programma non prende il file"));
-        script.reset();
         QStringList visti;
-        const bool presa = conIBoxVeri(w, s, b.comando, f.voce, visti, &perche);
-        script = std::make_unique<ScriptedMessages>();
-        nessunBox(estranei);
-        if (!presa || !perche.isEmpty()) return guasto(perche);
+        if (!cp.strada(w, s, b.comando, f.voce, visti, &perche) || !perche.isEmpty()) return guasto(perche);
         const QString inUso = titoloFileInUso() + QStringLiteral(": ");
         const bool attesi = b.comando.isEmpty() ? visti.size() == 2 && visti[0].startsWith(QLatin1Char('?')) && visti[1].startsWith(inUso)
                                                 : visti.size() == 1 && visti[0].startsWith(inUso);
@@ -273,12 +292,8 @@ QStringList dopoIlRifiuto(const Finestra &f, Mancanza m, Strada s, const Program
 {
     QStringList guasti;
     const auto guasto = [&](const QString &g) { guasti << g; };
-    auto script = std::make_unique<ScriptedMessages>();
-    QStringList estranei;
-    nessunBox(estranei);
-    struct Sgancia {
-        ~Sgancia() { MsgService::setAnswerHook({}); }
-    } sgancia;
+    Copione cp;
+    QStringList &estranei = cp.estranei;
     const bool aperta = f.usa([&](QWidget *w) {
         QPointer<QWidget> finestra(w);
         QString perche;
@@ -315,12 +330,8 @@ QStringList dopoIlRifiuto(const Finestra &f, Mancanza m, Strada s, const Program
         const Fotografia f0 = fotografa(p.db);
 
         // The save, its message answered with Return.
-        script.reset();
         QStringList visti;
-        const bool presa = conIBoxVeri(w, s, QString(), f.voce, visti, &perche);
-        script = std::make_unique<ScriptedMessages>();
-        nessunBox(estranei);
-        if (!presa || !perche.isEmpty()) return guasto(perche);
+        if (!cp.strada(w, s, QString(), f.voce, visti, &perche) || !perche.isEmpty()) return guasto(perche);
         const QString messaggio = m == Mancanza::Frazione     ? QStringLiteral("Attenzione, indicare la frazione.")
                                   : m == Mancanza::Operazioni ? QStringLiteral("Attenzione, selezionare almeno una operazione di recupero.")
                                                               : QStringLiteral("Attenzione, inserire almeno una quantit\u00E0.");

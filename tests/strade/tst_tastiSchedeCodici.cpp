@@ -3,10 +3,10 @@
 #include <QtTest>
 #include "tastiDopoBox.h"
 
-class tst_tastiSchede : public strade::ProvaTasti {
+class tst_tastiSchedeCodici : public strade::ProvaTasti {
     Q_OBJECT
 public:
-    tst_tastiSchede()
+    tst_tastiSchedeCodici()
         : ProvaTasti(strade::famiglie, {QStringLiteral("AUT"), QStringLiteral("ROT"), QStringLiteral("FRA"), QStringLiteral("TRA"),
                                         QStringLiteral("CR"), QStringLiteral("IMB"), QStringLiteral("RT-VEIC"), QStringLiteral("DR-VEIC"),
                                         QStringLiteral("TE-VEIC"), QStringLiteral("MG-VEIC")})
@@ -14,5 +14,5 @@ public:
     }
 };
 
-QTEST_MAIN(tst_tastiSchede)
-#include "tst_tastiSchede.moc"
+QTEST_MAIN(tst_tastiSchedeCodici)
+#include "tst_tastiSchedeCodici.moc"

@@ -3,10 +3,10 @@
 #include <QtTest>
 #include "tastiDopoBox.h"
 
-class tst_tastiModuli : public strade::ProvaTasti {
+class tst_tastiModuliRaeeImb : public strade::ProvaTasti {
     Q_OBJECT
 public:
-    tst_tastiModuli()
+    tst_tastiModuliRaeeImb()
         : ProvaTasti(strade::famiglie, {QStringLiteral("RT-RAEE"), QStringLiteral("DR-RAEE"), QStringLiteral("TE-RAEE"),
                                         QStringLiteral("MG-RAEE"), QStringLiteral("RT-IMB"), QStringLiteral("DR-IMB"),
                                         QStringLiteral("TE-IMB"), QStringLiteral("MG-IMB")})
@@ -14,5 +14,5 @@ public:
     }
 };
 
-QTEST_MAIN(tst_tastiModuli)
-#include "tst_tastiModuli.moc"
+QTEST_MAIN(tst_tastiModuliRaeeImb)
+#include "tst_tastiModuliRaeeImb.moc"
