@@ -214,8 +214,8 @@ public:
     // A road the user takes from the window, or the check of a field being left that may start
     // one: a way out (primaDiLasciare, and so every road that leaves the record or the
     // window), a command of its bar taken by its key (premiComando), the check of what is
-    // typed (the field being left, a command's key, a save), a look-up a window runs before
-    // its way out's question (a module's list, its navigator, the register of firms). For as long as the object
+    // typed (the field being left, a command's key, a save), a module's list and navigator
+    // (which read the file, after the window's first step, before their question). For as long as the object
     // lives it is the window's road under way; the roads begun inside it are part of it.
     // - The first of them records where the user was as it began: the field with the keys (the
     //   field being left, for its check), else the last field used, as the focus left it (a

@@ -871,9 +871,6 @@ void counterpart::scegliLato(Lato l, bool daUtente)
 
 bool counterpart::primaDiPrivati()
 {
-    // The way out's road begins here, before its first step: where the user was is where its
-    // boxes give the keys back.
-    slxForm::Giro giro(frame_->form());
     privatiFuocoPosato_ = false;
     primaPosaFuoco_ = false;
     // A way out that reads the file: the form's first step before it (a code typed over the
@@ -1642,9 +1639,6 @@ void counterpart::statoDelCodice(bool cambiato)
 void counterpart::apriDitte()
 {
     if (!modal) return;
-    // The look-up is a road of the module: where the user was as it began is where its boxes
-    // give the keys back.
-    slxForm::Giro giro(frame_->form());
     const ModuleDescriptor &d = descrittore();
     // What the field shows as the register opens (a code being typed, or the module's own):
     // where the register opens, and what comes back, as the user left it, when no firm is

@@ -572,7 +572,6 @@ void moduleFrame::restaDopoStrada()
 bool moduleFrame::vaiAPosizione(int posizione, bool chiedi)
 {
     if (posizione < 1 || posizione > rs().RecordCount()) return false;
-    slxForm::Giro giro(form());
     if (chiedi && !primaDellaStrada()) return false;
     const Strada strada;
     if (!strada) {
@@ -709,7 +708,6 @@ bool moduleFrame::mostraElemento(QTreeWidgetItem *item, bool chiedi)
         if (lv->hasFocus()) form()->fuocoAlCampoLasciato();
         return false;
     };
-    slxForm::Giro giro(form());
     if (uscita && !primaDellaStrada()) return resta();
     // The module is read as one reading of the file, taken before anything moves:
     // "Annulla" at the file in use keeps the module shown, and its mark in the list.

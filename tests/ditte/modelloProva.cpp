@@ -240,6 +240,9 @@ const char *const trovate[] = {
     // "Annulla" at a way out's question over a new module's code typed abroad: still typed,
     // "Salva modulo" on for it.
     "DR;salvato;NuovoModulo;altroLato;codice:U;navigatore=A",
+    // "Annulla" at the navigator's question after a code typed over the module's own and given
+    // back: the code as the user left it, its caret at the end (not the own code selected).
+    "RT;cambiato;codice+Tab:U=A;navigatore=A",
 };
 } // namespace
 
