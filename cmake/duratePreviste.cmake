@@ -87,7 +87,7 @@ set(QUB_DURATE_PREVISTE
   registry.tst_tastiSaAut 1
   schema.tst_shellchanges 1  schema.tst_sqlitetool 2  schema.tst_structure 1  schema.tst_tree 1
   schermo.tst_controparte_tastiera 10  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27
-  schermo.tst_modulo_tasti 34  schermo.tst_schede_inUso 22
+  schermo.tst_modulo_tasti 34  schermo.tst_schede_inUso 45
   schermo.tst_sa1_mouse 25  schermo.tst_sa1_tasti 31  schermo.tst_sa1_tastiera 7
   schermo.tst_tenuto 50  schermo.tst_tra_mouse 24  schermo.tst_tra_tasti 26
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
@@ -105,7 +105,8 @@ set(QUB_DURATE_PREVISTE
   strade.tst_registro_annulla 19  strade.tst_registro_aut_si 27  strade.tst_registro_no 40
   strade.tst_registro_si 21  strade.tst_rifiuti_annulla 22  strade.tst_rifiuti_moduli_no 25
   strade.tst_rifiuti_moduli_si 29  strade.tst_rifiuti_schede_no 19
-  strade.tst_rifiuti_schede_si 35  strade.tst_salvaInUso 81
+  strade.tst_rifiuti_schede_si 35  strade.tst_salvaInUso 81  strade.tst_tastiModuliRaeeImb 5
+  strade.tst_tastiRegistro 2  strade.tst_tastiRifiuti 4  strade.tst_tastiSchedeCodici 4
   vehicles.tst_codicimodulo 1  vehicles.tst_modveicoli 12  vehicles.tst_vfuscheda 2
   verification.tst_codicinelfile 8  verification.tst_controlli 2  verification.tst_discarica 1
   verification.tst_esportabile 31  verification.tst_etichette 0  verification.tst_generi 1

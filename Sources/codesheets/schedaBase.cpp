@@ -321,10 +321,10 @@ void schedaBase::comando(int b)
         break;
     default: apriModulo(b); break;
     }
-    if (guardia && isVisible()) fuocoDopoComando(salvata);
+    if (guardia && isVisible()) dopoIlComando(salvata);
 }
 
-void schedaBase::fuocoDopoComando(bool salvata)
+void schedaBase::dopoIlComando(bool salvata)
 {
     slxGrid *visibile = nullptr;
     for (slxGrid *g : slg)
@@ -332,7 +332,7 @@ void schedaBase::fuocoDopoComando(bool salvata)
             visibile = g;
             break;
         }
-    form_->fuocoDopoComando(salvata, visibile);
+    form_->dopoIlComando(salvata, visibile);
 }
 
 void schedaBase::segnaModifica()
@@ -390,7 +390,7 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
 void schedaBase::salvata()
 {
     // "Salva scheda" going off gives the focus back where the user was typing (slxForm),
-    // never to the next button (after a box over the save, see fuocoDopoComando).
+    // never to the next button (after a box over the save, see dopoIlComando).
     form_->setModified(false);
 }
 

@@ -132,7 +132,7 @@ public:
     virtual bool apriModulo(int b) = 0;
     // The click of slb(b): 0 save, 1 delete, 2 close (through the form), else module b;
     // then, the sheet still open, the focus a box left on a button back in the grid
-    // (fuocoDopoComando).
+    // (dopoIlComando).
     void comando(int b);
     // Marks the form changed unless the sheet is loading.
     void segnaModifica();
@@ -162,7 +162,7 @@ protected:
     virtual void abilitaModuli(bool on);
     // The end of every save that was written: the sheet counts as unchanged ("Salva scheda"
     // off), the focus back where the user was typing (the form's rule; after a box, see
-    // fuocoDopoComando).
+    // dopoIlComando).
     void salvata();
     virtual void disponi() = 0;
     void resizeEvent(QResizeEvent *e) override;
@@ -180,6 +180,6 @@ private:
     // After a command of the sheet's buttons that left the sheet open (a save written or
     // refused, a delete or a close not done, a module not opened): the focus a box left on
     // one of its buttons back in the grid where the user was typing, else in the grid of the
-    // tab shown (slxForm::fuocoDopoComando).
-    void fuocoDopoComando(bool salvata);
+    // tab shown (slxForm::dopoIlComando).
+    void dopoIlComando(bool salvata);
 };

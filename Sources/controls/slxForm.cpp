@@ -214,16 +214,13 @@ bool slxForm::convalida(QWidget *control)
         }
         return false;
     }
+    // The check's own road: a refusal that placed the keys itself is told there.
+    Giro giro(this);
     inValidate_ = true;
-    fuocoAltrove_ = false;
-    fuocoPosato_ = false;
     const bool cancel = !esegui(control);
     inValidate_ = was;
     if (!cancel) return true;
-    if (std::exchange(fuocoAltrove_, false)) {
-        fuocoPosato_ = true;
-        return false;
-    }
+    if (giro.suCampo()) return false;
     if (guard && !guard->isVisible()) mostraPannelloDi(guard);
     if (guard && !guard->isAncestorOf(QApplication::focusWidget()) && guard != QApplication::focusWidget()) {
         if (auto *b = dynamic_cast<slxBindable *>(guard.data())) b->cancelFocusLoss();
@@ -285,7 +282,10 @@ bool slxForm::riprendeFuoco(QWidget *w) const
 
 void slxForm::onFocusChanged(QWidget *old, QWidget *now)
 {
-    if (now && riprendeFuoco(now)) ultimoCampo_ = now;
+    // The last field used, as the focus left it: where a road begun from a command clicked
+    // gives the keys back.
+    if (old && ultimo_.campo == old) ultimo_ = postoDi(old);
+    if (now && riprendeFuoco(now)) ultimo_ = {now, {}};
     if (inValidate_ || !old || !now || !window_) return;
     if (!inWindow(old)) return;
     // The menu bar taken by the keyboard (Alt+letter, F10) holds the focus only while its
@@ -315,8 +315,8 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     QPointer<QWidget> guardLeaving = leaving;
     // A road the check itself starts (a code that names another record asks its question)
     // has the focus come back here when it stays, not to the field the Tab was going to.
-    const QPointer<QWidget> prima = std::exchange(lasciato_, guardOld);
-    fuocoAltrove_ = false;
+    const Posto lasciato = postoDi(old);
+    Giro giro(this, &lasciato);
     // Going back up the window asks for no field left empty: only the way on leaves what
     // is typed behind, and the check before saving asks for every one.
     auto *richiesto = dynamic_cast<slxBindable *>(leaving);
@@ -324,8 +324,7 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     if (indietro) richiesto->setRichiestoSospeso(true);
     const bool cancel = !esegui(leaving);
     if (indietro && guardLeaving) richiesto->setRichiestoSospeso(false);
-    lasciato_ = prima;
-    if (cancel && std::exchange(fuocoAltrove_, false)) {
+    if (cancel && giro.suCampo()) {
         // The check gave the focus to the field it refused elsewhere.
     } else if (cancel && guardLeaving && guardOld) {
         if (auto *b = dynamic_cast<slxBindable *>(guardLeaving.data())) b->cancelFocusLoss();
@@ -467,6 +466,10 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     // typed that names another sheet): the question has been answered already.
     if (lasciando_) return Uscita::Invariata;
     siRifiutato_ = false;
+    // The road: where the user was as it began (the field with the keys, the field whose
+    // check started it, the last field used when a command clicked took the keys) is where
+    // they go back when it stays.
+    Giro giro(this);
     // The window's own first step (a code typed over the one of the record shown, given
     // back): what it changed comes back when the road stays.
     const Prima prima = primaDellaDomanda ? primaDellaDomanda() : Prima::Chiedi;
@@ -476,10 +479,6 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         if (restaDopo) restaDopo(annullato);
         return Uscita::Resta;
     };
-    // The control that has the focus when the road starts, or the last field used when a
-    // button that started it has taken the focus: Cancel gives the focus back to it.
-    QPointer<QWidget> fuoco = lasciato_ ? lasciato_ : QPointer<QWidget>(QApplication::focusWidget());
-    if (!riprendeFuoco(fuoco)) fuoco = ultimoCampo_;
     // What is typed and not yet taken in (a grid's cell being typed too) is a change of
     // the record, without its check: the question comes first, also when the check would
     // refuse it. A window without a save has nothing to ask.
@@ -491,7 +490,6 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     const bool si = domanda(changed, cancel);
     if (si) {
         lasciando_ = true;
-        const bool controllava = inValidate_;
         bool ok = true;
         for (const QPointer<QWidget> &w : digitate)
             if (w && !convalida(w)) {
@@ -501,7 +499,6 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
                 break;
             }
         const QPointer<QWidget> primaDelSalva = fuocoDellaFinestra();
-        rifiutoSuCampo_ = false;
         const bool salvata = ok && save && save();
         lasciando_ = false;
         if (salvata) return Uscita::Salvata;
@@ -509,16 +506,15 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         // focus, whether or not the window is active again yet after the box that told why):
         // it stays there, also when the road was started by leaving another field, whose
         // check then keeps the focus where it is. Refused by the file (in use, or failing), or
-        // by nothing that names a field: the box that told it gave the focus back where the
-        // user was (dopoUnBox).
+        // by nothing that names a field: the keys back where the user was, as he left them
+        // (what the answer took in with the caret after what he typed, a grid's cell open).
         QWidget *ora = fuocoDellaFinestra();
-        const bool suCampo = !ok || std::exchange(rifiutoSuCampo_, false) || (ora && ora != primaDelSalva && riprendeFuoco(ora));
-        if (suCampo && controllava) fuocoAltrove_ = true;
-        // Refused by the file with the keys on a list that names the record shown (a key there
-        // would show another): back to the field the user was typing in.
-        if (!suCampo && ora && fuoco && listaDelRecord(ora)) restituisciFuoco(fuoco);
+        const bool suCampo = !ok || giro.suCampo() || (ora && ora != primaDelSalva && riprendeFuoco(ora));
         siRifiutato_ = suCampo;
-        return resta(false);
+        if (suCampo) fuocoAltrove();
+        resta(false);
+        if (!suCampo) restaQui();
+        return Uscita::Resta;
     }
     if (cancel) {
         resta(true);
@@ -530,22 +526,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
                 if (w) ancora << w;
             segnaInSospeso(ancora);
         }
-        restituisciFuoco(fuoco);
-        // A road started from a list (a choice in a box's drop-down) has the list give the
-        // focus back to its box when it is done: once the event is over, the focus goes
-        // where the user left off, unless a field has it.
-        QPointer<QWidget> dove = fuoco;
-        QMetaObject::invokeMethod(this, [this, dove] {
-            if (!dove || !window_) return;
-            // The control that has the focus or, while the window waits for the activation
-            // the box gave back (under X it comes a moment after the box has gone), the one
-            // the window gives the focus to when it comes: the caller may have put it back
-            // where the user left off meanwhile (the field a click on an option left).
-            QWidget *ora = QApplication::focusWidget();
-            if (!ora && !QApplication::activeWindow()) ora = window_->window()->focusWidget();
-            if (ora && (!inWindow(ora) || riprendeFuoco(ora))) return;
-            restituisciFuoco(dove);
-        }, Qt::QueuedConnection);
+        restaQui();
         return Uscita::Resta;
     }
     // No, or nothing to ask: what was typed goes with the rest of the changes when the
@@ -640,15 +621,193 @@ void slxForm::restituisciFuoco(QWidget *fuoco)
 
 void slxForm::fuocoAlCampoLasciato()
 {
-    QWidget *dove = ultimoCampo_;
+    QWidget *dove = ultimo_.campo;
     if (!dove || !inWindow(dove)) return;
     restituisciFuoco(dove);
+}
+
+// ------------------------------------------------------------ where the keys go back
+
+slxForm::Giro::Giro(slxForm *form, const Posto *posto) : form_(form)
+{
+    if (!form) return;
+    fuori_ = form->giro_;
+    form->giro_ = this;
+    // The window's first road records where the user was; the roads inside it share that.
+    if (fuori_) posto_ = fuori_->posto_;
+    else posto_ = posto ? *posto : form->postoQui();
+}
+
+slxForm::Giro::~Giro()
+{
+    if (!form_ || form_->giro_ != this) return;
+    form_->giro_ = fuori_;
+    // A refusal that placed the keys on its field holds for every road it ran inside.
+    if (fuori_ && suCampo_) fuori_->suCampo_ = true;
+}
+
+void slxForm::fuocoAltrove()
+{
+    if (giro_) giro_->suCampo_ = true;
+}
+
+bool slxForm::stessoControllo(QWidget *a, QWidget *b) const
+{
+    if (!a || !b) return false;
+    if (a == b) return true;
+    const auto controllo = [this](QWidget *w) -> QWidget * {
+        if (slxGrid *g = grigliaDi(w)) return g;
+        if (QWidget *o = bindableOwner(w, window_)) return o;
+        return w;
+    };
+    return controllo(a) == controllo(b);
+}
+
+slxForm::Posto slxForm::postoDi(QWidget *w) const
+{
+    Posto p;
+    p.campo = w;
+    if (!w || grigliaDi(w)) return p;
+    if (auto *t = qobject_cast<slxText *>(bindableOwner(w, window_))) p.lasciato = comeLasciato(t);
+    return p;
+}
+
+slxForm::Posto slxForm::postoQui() const
+{
+    QWidget *f = fuocoDellaFinestra();
+    if (f && riprendeFuoco(f)) return postoDi(f);
+    if (ultimo_.campo && inWindow(ultimo_.campo)) return ultimo_;
+    return {};
+}
+
+slxForm::Posto slxForm::postoAttuale() const
+{
+    return giro_ ? giro_->posto_ : postoQui();
+}
+
+int slxForm::dopoLoStesso(const QString &prima, int posizione, const QString &ora)
+{
+    posizione = qBound(0, posizione, int(prima.size()));
+    if (ora.left(posizione).compare(prima.left(posizione), Qt::CaseInsensitive) == 0) return posizione;
+    // The characters the user typed before the caret, found in order in the text shown: the
+    // thousands' points and the blanks a format adds or takes away are no one's.
+    const auto separatore = [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); };
+    int j = 0;
+    for (int i = 0; i < posizione; ++i) {
+        const QChar c = prima.at(i);
+        if (separatore(c)) continue;
+        while (j < ora.size() && ora.at(j).toUpper() != c.toUpper()) {
+            if (!separatore(ora.at(j))) return int(ora.size());
+            ++j;
+        }
+        if (j >= ora.size()) return int(ora.size());
+        ++j;
+    }
+    return j;
+}
+
+void slxForm::cursoreComeLasciato(const Posto &p)
+{
+    auto *t = qobject_cast<slxText *>(bindableOwner(p.campo, window_));
+    if (!t || p.lasciato.testo.isNull() || grigliaDi(p.campo)) return;
+    // The text the field shows with the focus: what it shows now while it has it (or while
+    // a box has it for a moment), else what was typed and not yet taken in, else the value
+    // in its edit form.
+    const slxTextEngine &e = t->engine();
+    const bool conFuoco = e.hasFocus() || e.keepEditText;
+    QString testo;
+    if (conFuoco) {
+        testo = t->Text();
+    } else if (e.entryPending()) {
+        int inizio = 0, lunghezza = 0;
+        e.comeLasciato(testo, inizio, lunghezza);
+    } else {
+        testo = e.editText();
+    }
+    const Lasciato &l = p.lasciato;
+    const int inizio = dopoLoStesso(l.testo, l.inizio, testo);
+    const int fine = qMax(inizio, dopoLoStesso(l.testo, l.inizio + l.lunghezza, testo));
+    if (conFuoco && testo == t->Text()) {
+        t->setSelStart(inizio);
+        t->setSelLength(fine - inizio);
+        return;
+    }
+    // Without the focus: back with it, the text and value as they are (the user's still).
+    const bool suo = t->digitato();
+    t->mostraComeDigitato(testo, inizio, fine - inizio);
+    if (suo) t->segnaDellUtente();
+}
+
+void slxForm::restituisciPosto(const Posto &p)
+{
+    if (!p.campo || !inWindow(p.campo)) return;
+    cursoreComeLasciato(p);
+    restituisciFuoco(p.campo);
+}
+
+void slxForm::restaQui()
+{
+    const Posto p = postoAttuale();
+    if (!p.campo) return;
+    restituisciPosto(p);
+    // A road started from a list (a choice in a box's drop-down) has the list give the focus
+    // back to its box when it is done, and under X the activation the box gave back comes a
+    // moment after it has gone: once the event is over, the keys go there again, unless a
+    // field has them.
+    QMetaObject::invokeMethod(this, [this, p] {
+        if (!p.campo || !window_) return;
+        // The control that has the focus or, while the window waits for the activation the
+        // box gave back, the one the window gives the focus to when it comes: the caller may
+        // have put it back where the user left off meanwhile (the field a click on an option
+        // left).
+        QWidget *ora = QApplication::focusWidget();
+        if (!ora && !QApplication::activeWindow()) ora = window_->window()->focusWidget();
+        if (ora && (!inWindow(ora) || riprendeFuoco(ora))) return;
+        restituisciPosto(p);
+    }, Qt::QueuedConnection);
+}
+
+void slxForm::dopoIlComando(bool salvata, slxGrid *altrimenti)
+{
+    // The window's keys: the application's focus when it is here; while the window waits for
+    // the activation a box gave back (under X it comes a moment after the box has gone), the
+    // control the window gives the focus to then. Another window's focus moves nothing.
+    QWidget *f = QApplication::focusWidget();
+    if (f && !inWindow(f)) return;
+    if (!f && window_) f = window_->focusWidget();
+    if (!f || !inWindow(f)) return;
+    // A refusal that named a field has placed the keys there.
+    if (giro_ && giro_->suCampo_) return;
+    const Posto p = postoAttuale();
+    // A grid where its cell was (its editor closed by the command).
+    QWidget *dove = grigliaDi(p.campo) ? grigliaDi(p.campo) : p.campo.data();
+    const bool mostrato = dove && inWindow(dove) && dove->isVisible() && dove->isEnabled();
+    if (riprendeFuoco(f)) {
+        // On a field: the user's. The road's own field takes its caret back as the user left
+        // it (what the command took in, with the caret after what he typed); a grid's cell
+        // the command closed opens again, not after a save written.
+        if (!salvata && mostrato && stessoControllo(f, dove)) restituisciPosto(p);
+        return;
+    }
+    // On a command, or on what the focus was handed on to as the save button went off (the
+    // next control of the Tab order: another button, the list of the codes).
+    if (mostrato) {
+        if (salvata) fuocoDalSalva();
+        else restituisciPosto(p);
+        return;
+    }
+    if (altrimenti && altrimenti->isVisible() && altrimenti->isEnabled()) {
+        if (!salvata && altrimenti->riprendiModifica()) return;
+        altrimenti->cellArea()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (salvata) fuocoDalSalva();
 }
 
 void slxForm::fuocoDalSalva()
 {
     if (!window_ || !window_->isVisible()) return;
-    QWidget *dove = ultimoCampo_;
+    QWidget *dove = ultimo_.campo;
     if (!dove || !inWindow(dove) || !dove->isVisible() || !dove->isEnabled() || !riprendeFuoco(dove)) dove = primoCampo();
     if (!dove) return;
     // A grid takes it on its cells, the cell closed as the save left it.
@@ -997,42 +1156,17 @@ QWidget *slxForm::dopoUnBox(QWidget *fuoco)
     if (!form || !form->window_ || form->riprendeFuoco(fuoco) || form->grigliaDi(fuoco)) return fuoco;
     if (!qobject_cast<slxButton *>(fuoco) && !qobject_cast<tbButton *>(fuoco) && !qobject_cast<QAbstractButton *>(fuoco))
         return fuoco;
-    QWidget *dove = form->ultimoCampo_;
+    const Posto p = form->postoAttuale();
+    QWidget *dove = p.campo;
     if (!dove || !form->inWindow(dove) || !dove->isVisible() || !dove->isEnabled()) return fuoco;
-    // A grid's cell is given back by the road that left it (slxForm::restituisciFuoco, which
-    // opens it again as it was): taking the focus to the grid here would leave the cell,
-    // and check it, once more.
+    // A grid's cell is given back by the road's end (restituisciPosto, which opens it again as
+    // it was): taking the focus to the grid here would leave the cell, and check it, once
+    // more, and the road may go on (a save written at "Riprova" leaves it closed).
     if (form->grigliaDi(dove)) return fuoco;
     // Back as the user left it: its text, caret and selection.
+    form->cursoreComeLasciato(p);
     if (auto *b = dynamic_cast<slxBindable *>(bindableOwner(dove, form->window_))) b->riprendiComeLasciato();
     return dove;
-}
-
-void slxForm::fuocoDopoComando(bool salvata, slxGrid *altrimenti)
-{
-    // The window's keys: the application's focus when it is here; while the window waits for
-    // the activation a box gave back (under X it comes a moment after the box has gone), the
-    // control the window gives the focus to then. Another window's focus moves nothing, nor
-    // one on a field: that is where the user is.
-    QWidget *f = QApplication::focusWidget();
-    if (f && !inWindow(f)) return;
-    if (!f && window_) f = window_->focusWidget();
-    if (!f || !inWindow(f) || riprendeFuoco(f)) return;
-    // On a command, or on what the focus was handed on to as the save button went off (the
-    // next control of the Tab order: another button, the list of the codes).
-    QWidget *dove = ultimoCampo_;
-    if (slxGrid *g = grigliaDi(dove)) dove = g;
-    if (dove && inWindow(dove) && dove->isVisible() && dove->isEnabled()) {
-        if (salvata) fuocoDalSalva();
-        else restituisciFuoco(dove);
-        return;
-    }
-    if (altrimenti && altrimenti->isVisible() && altrimenti->isEnabled()) {
-        if (!salvata && altrimenti->riprendiModifica()) return;
-        altrimenti->cellArea()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (salvata) fuocoDalSalva();
 }
 
 QWidget *slxForm::comandoInCorso() { return comandoPremuto; }
@@ -1048,6 +1182,8 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
     if (!comando->isEnabled() && !(form && comando == form->saveButton_ && !form->entrateInSospeso().isEmpty()))
         return;
     const bool prendeFuoco = comando->focusPolicy() != Qt::NoFocus;
+    // The command's road, begun where the user is typing.
+    Giro giro(form);
     // The control being typed, checked as the click's focus would leave it: with the focus
     // still there, so that a refusal keeps it there as the user left it.
     bool controllato = false;
@@ -1065,7 +1201,7 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
                 // Refused: the key asked for a command, the user is told why it did not act;
                 // a check that placed the focus itself (a road it stopped, what was typed
                 // put back as the user left it) has said why.
-                if (std::exchange(form->fuocoPosato_, false)) return;
+                if (giro.suCampo()) return;
                 if (campo) form->spiegaRifiuto(campo);
                 if (campo) form->selezionaRifiutato(campo);
                 return;

@@ -119,10 +119,12 @@ public:
     // back on the control refused).
     bool validateActive();
     bool validating() const { return inValidate_; }
-    // The check being run refuses, and has given the focus to another field itself (a save
-    // it ran refused there, with its message): the focus stays there, not taken back to
-    // the control being left. Read once, by the refusal of the check under way.
-    void fuocoAltrove() { fuocoAltrove_ = true; }
+    // The check or the save being run refuses, and has given the focus to the field it
+    // refused itself, with its message (a save refused there, a code put back as the user
+    // left it): the focus stays there, not taken back to the control being left, and the
+    // road under way stays on that field (siRifiutato), its keys not given back elsewhere.
+    // Told to the window's innermost road under way (Giro); nothing when none is.
+    void fuocoAltrove();
 
     // ---- changed flag and saving ----------------------------------------------
     // The save button: enabled means "modified". The button's own state counts,
@@ -158,13 +160,11 @@ public:
     //    shows its message and gives the focus back to the field: Resta), then
     //    saves through `save` (a refused save: Resta, the focus on the field its check
     //    refused, kept there also when the road started from the check of another field
-    //    being left; refused by the file, or by nothing that names a field: the focus where
-    //    the box that told it gave it back, dopoUnBox); No: Scartata, the road drops
+    //    being left; refused by the file, or by nothing that names a field: Resta, the keys
+    //    back where the user was, as for Cancel, restaQui); No: Scartata, the road drops
     //    the changes (it shows another record or closes); Cancel: Resta, nothing
-    //    touched, and the focus goes back to the control that had it, as the user left
-    //    it: its text, caret and selection (a grid's cell being typed, still open or
-    //    committed when the road started, opens again with its text:
-    //    slxGrid::riprendiModifica). Nothing changed: Invariata, without a question.
+    //    touched, and the keys go back where the user was when the road began (restaQui).
+    //    Nothing changed: Invariata, without a question.
     // A grid's cell being typed is one of those entries: it is committed by the answer
     // Yes, with the grid's own check (a code refused shows its message and keeps the
     // cell), not before the question, so that a value the check refuses never holds the
@@ -182,10 +182,9 @@ public:
     enum class Prima { Resta, Chiedi, Lascia };
     // The last road of primaDiLasciare stayed after "Sì" because a field's check refused (its
     // message shown, the focus on that field), not the file or nothing that names a field.
+    // The window's save tells so with fuocoAltrove (also when the field had the focus
+    // already: a click on it started the road).
     bool siRifiutato() const { return siRifiutato_; }
-    // The window's save tells that its checks refused it on a field, the focus given to that
-    // field (also when the field had it already: a click on it started the road).
-    void rifiutoSuCampo() { rifiutoSuCampo_ = true; }
     std::function<Prima()> primaDellaDomanda;
     std::function<void(bool annullato)> restaDopo;
     // An entry typed into `campo` and left pending, put back there by the window: the save
@@ -203,6 +202,78 @@ public:
     // with it, where they come back with the focus): not taken in, his. A field that shows
     // it as it stood, taken in, only gets its caret back with the focus.
     static void rimettiComeLasciato(slxText *campo, const Lasciato &l);
+
+    // ---- where the keys go back -----------------------------------------------------------
+    // Where the user is typing: the control that takes an entry (a field's box, a grid's cells
+    // or its editor, an option, a check box) and, in an entry field, its text, caret and
+    // selection as he left them there.
+    struct Posto {
+        QPointer<QWidget> campo;
+        Lasciato lasciato;   // an entry field's (testo null: none known)
+    };
+    // A road the user takes from the window, or the check of a field being left that may start
+    // one: a way out (primaDiLasciare, and so every road that leaves the record or the
+    // window), a command of its bar taken by its key (premiComando), the check of what is
+    // typed (the field being left, a command's key, a save), a module's list and navigator
+    // (which read the file, after the window's first step, before their question). For as long as the object
+    // lives it is the window's road under way; the roads begun inside it are part of it.
+    // - The first of them records where the user was as it began: the field with the keys (the
+    //   field being left, for its check), else the last field used, as the focus left it (a
+    //   click on a command took the keys first). When the road ends with the window staying
+    //   after a box that named no field ("Annulla" at the question, "Annulla" at the file in
+    //   use, also after the question's "Sì", a save refused without a field, a delete not
+    //   done), the keys go back there (restaQui, dopoIlComando), as the user left them: the
+    //   text, its caret and selection; a text the road took in (a quantity formatted, 67
+    //   shown as 67,000) with the caret after what the user typed; a grid's cell opened again
+    //   as it was (slxGrid::riprendiModifica). A box in the middle of the road gives them to
+    //   the same field (dopoUnBox).
+    // - A refusal that names a field (fuocoAltrove, a check that refused, a save that placed
+    //   the keys on another field) keeps them on that field, what was refused selected: told
+    //   to the road under way and to every road it runs inside, none of which gives the keys
+    //   back elsewhere.
+    class Giro {
+    public:
+        // `posto`: where the road began when the keys have already gone on (the field being
+        // left, for its check); else where they are now.
+        explicit Giro(slxForm *form, const Posto *posto = nullptr);
+        ~Giro();
+        Giro(const Giro &) = delete;
+        Giro &operator=(const Giro &) = delete;
+        // Where the user was as the window's first road under way began.
+        const Posto &posto() const { return posto_; }
+        // A refusal inside it placed the keys on the field it refused (fuocoAltrove).
+        bool suCampo() const { return suCampo_; }
+
+    private:
+        friend class slxForm;
+        QPointer<slxForm> form_;
+        Giro *fuori_ = nullptr;
+        Posto posto_;
+        bool suCampo_ = false;
+    };
+    // Where the user is typing: the road's place while one is under way, else the field with
+    // the keys (the window's own focus while a box has them), else the last one used as the
+    // focus left it.
+    Posto postoAttuale() const;
+    // The road under way stays, after a box that named no field: the keys back at its place
+    // as the user left it (see Giro), now and once more when the event is over (under X the
+    // activation a box gives back comes a moment after it has gone), unless a field has them
+    // by then. Nothing when a refusal placed them on a field.
+    void restaQui();
+    // The end of a command of the window's bar that left it open (a save written or refused,
+    // a delete or a close not done): the keys a box left on a control that takes no entry (the
+    // button, the list of the codes the save button handed them to as it went off) go back to
+    // the place of the road under way (the command's key: premiComando), else where the user
+    // was typing last, as restaQui gives them; after a save written, to the last field used (a
+    // grid: its cells, the cell closed as the save left it: fuocoDalSalva); `altrimenti`, a
+    // grid, when there is no place shown. A field that has them keeps them (a refusal placed
+    // them there), that place's own field with its caret put back as the user left it.
+    void dopoIlComando(bool salvata, slxGrid *altrimenti = nullptr);
+    // Where the caret of `prima` at `posizione` goes in `ora`, the same text taken in (a
+    // quantity in its own format, 67 shown as 67,000): after the same characters the user
+    // had typed before it, the separators the format adds not counted (at its end when
+    // they are not all there).
+    static int dopoLoStesso(const QString &prima, int posizione, const QString &ora);
     // primaDiLasciare with the question of a move (`domanda`, else savePrompt): what
     // askSaveBeforeMove asks, with the way the road went (a window that must drop the
     // changes itself on Scartata). A cell left open is dropped when the road goes on.
@@ -356,24 +427,11 @@ public:
     // Where the keyboard goes back after a box that came over `fuoco` (the message
     // service's one hook, setRitornoFuoco): a field, an option or a check box of a form's
     // window, itself; a command of such a window (its "Salva" clicked or taken by its key,
-    // "Chiudi"), the field where the user was typing last, as he left it, when there is one
-    // (a grid's cell: the road that left it gives it back): never onto a button the next
-    // Enter would press, nor one the next digit would be lost on.
+    // "Chiudi"), the place of the window's road (postoAttuale), as the user left it: never
+    // onto a button the next Enter would press, nor one the next digit would be lost on. A
+    // grid's cell is given back by the road's end (the road may go on after the box: a save
+    // written at "Riprova" leaves the cell closed).
     static QWidget *dopoUnBox(QWidget *fuoco);
-    // After a command of the window's bar that left it open (a save written or refused, a
-    // delete or a close not done): the focus a box left on a control that takes no entry (the
-    // button) goes back where the user was typing, the last field used (a grid: where its
-    // cell was; `altrimenti`, a grid, when there is none shown). A box over the command gives
-    // the keyboard back to the last field used, but a grid's cell only by the road that left
-    // it, which a command is not: without this the focus stays on the button (the next Enter
-    // presses it again, the next digit is lost) or, when the save is written at "Riprova"
-    // while the window waits for its activation, goes on from the button going off to the
-    // next control of the Tab order (another button, the list of the codes). The cell comes
-    // back as the user left it: an editor still open takes the focus again, a cell the
-    // command took in opens again with its text and caret (slxGrid::riprendiModifica); after
-    // a save written, the cells take it with the cell closed as the save left it. Nothing
-    // moves when the focus is elsewhere (a field, another window).
-    void fuocoDopoComando(bool salvata, slxGrid *altrimenti = nullptr);
 
 signals:
     void modifiedChanged(bool modified);
@@ -434,6 +492,21 @@ private:
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
     void restituisciFuoco(QWidget *fuoco);
+    // The place of the control `w` (a field's box, a grid's cells or editor): its control, and
+    // an entry field's text, caret and selection as the user left them.
+    Posto postoDi(QWidget *w) const;
+    // Where the keys are now (the window's own focus), else the last field used.
+    Posto postoQui() const;
+    // The keys at `p` as the user left it: an entry field's caret and selection put back in
+    // the text it shows (after what the user typed, when the road took it in), a grid's cell
+    // opened again; without the check of the control they leave.
+    void restituisciPosto(const Posto &p);
+    // The caret and the selection of `p` put back in its entry field, now or as the focus
+    // comes back (the field keeps its text and value).
+    void cursoreComeLasciato(const Posto &p);
+    // Whether the widgets `a` and `b` belong to one control (a grid's cells and editor, a
+    // field's box).
+    bool stessoControllo(QWidget *a, QWidget *b) const;
     // The control of this window that has the focus, or that gets it when the window is
     // active again (a box has just closed over it and the activation it gave back has not
     // come yet): where the last setFocus in it went. Nullptr when none.
@@ -464,18 +537,16 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWidget> saveButton_;
     bool inValidate_ = false;
-    bool fuocoAltrove_ = false;   // the refusing check placed the focus itself (fuocoAltrove)
-    bool fuocoPosato_ = false;    // the last convalida refused so: its caller leaves the focus as placed
+    Giro *giro_ = nullptr;        // the window's innermost road under way
     bool siRifiutato_ = false;    // see siRifiutato()
-    bool rifiutoSuCampo_ = false; // see rifiutoSuCampo()
     bool closingFromCode_ = false;
     int nextReason_ = CloseBox;
     bool modifiedNoButton_ = false;
     bool lasciando_ = false;
     bool mostrata_ = false;
     bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
-    QPointer<QWidget> ultimoCampo_;   // the last control the focus goes back to (riprendeFuoco) that had it
-    QPointer<QWidget> lasciato_;      // while the check of a field being left runs: the field's focus widget
+    Posto ultimo_;                    // the last control the focus goes back to (riprendeFuoco) that had
+                                      // it, as the focus left it
     Qt::FocusReason motivoFuoco_ = Qt::OtherFocusReason;   // how the focus came to the control that has it
     std::vector<std::unique_ptr<Schede>> schede_;
 };

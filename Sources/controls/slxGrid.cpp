@@ -1140,7 +1140,8 @@ void slxGrid::viewFocus(bool in, Qt::FocusReason motivo)
     const bool dallEditore = std::exchange(dallEditore_, false);
     if (!in || closing_) return;
     // The user on the cells again: a cell committed before is no longer where he left off.
-    ripresa_ = Ripresa();
+    // Not the window active again (a box gone, the road that committed the cell not over).
+    if (motivo != Qt::ActiveWindowFocusReason) ripresa_ = Ripresa();
     // Back on the cells with a cell left open (the focus had gone to a control that does
     // not check what is being typed): the cell is committed now, as leaving it would.
     if (editing_) {

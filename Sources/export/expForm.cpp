@@ -10,6 +10,7 @@
 #include "fileSicuri.h"
 #include "slxForm.h"
 #include "slxText.h"
+#include "strada.h"
 #include "ordineTab.h"
 #include <QApplication>
 #include <QDir>
@@ -231,12 +232,16 @@ void expForm::validazioneSigla()
     validando_ = false;
 }
 
-void expForm::tornaAllaSigla()
+void expForm::tornaAllaSigla(const std::optional<slxForm::Lasciato> &lasciato)
 {
     // While the field is still being left, the focus comes back once the field has
     // finished losing it (else it would stay in its display form and drop what is typed).
-    if (validando_) QTimer::singleShot(0, slt[1], [this] { slt[1]->setFocus(); });
-    else slt[1]->setFocus();
+    auto torna = [this, lasciato] {
+        slt[1]->setFocus();
+        if (lasciato) slxForm::rimettiComeLasciato(slt[1], *lasciato);
+    };
+    if (validando_) QTimer::singleShot(0, slt[1], torna);
+    else torna();
 }
 
 void expForm::lista()
@@ -250,6 +255,9 @@ void expForm::lista()
 
 bool expForm::validaSigla()
 {
+    // What the user left in the field: where a check that could not read the file gives the
+    // keys back.
+    const slxForm::Lasciato lasciato = slxForm::comeLasciato(slt[1]);
     // The field commits what was typed.
     bool modificato = false;
     slt[1]->Match(modificato);
@@ -262,6 +270,13 @@ bool expForm::validaSigla()
     // Unchanged since the last check that accepted it: nothing more. A wrong one is
     // refused again, with its message, each time the field is left.
     if (sigla == siglaConfermata_ && provinciaCCIAA != 0) return true;
+    // The chamber of commerce is read from the file, as one road: "Annulla" at the file in
+    // use checks nothing, the keys back where the user was, as he left them.
+    const Strada strada;
+    if (!strada) {
+        tornaAllaSigla(lasciato);
+        return false;
+    }
     siglaConfermata_ = sigla;
     QString compSigla, compNome;
     const int prov = cciaaDaSigla(Value(sigla), compSigla, compNome);

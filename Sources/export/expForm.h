@@ -1,4 +1,6 @@
 #pragma once
+#include "slxForm.h"
+#include <optional>
 // "Estrazione delle dichiarazioni": the two-step export wizard. Step 1 chooses one
 // declaration (button "Lista") or every declaration of a chamber of commerce (by a
 // province abbreviation) and runs the automatic verification, which marks the
@@ -66,7 +68,10 @@ private:
     void tornaASelezione();
     void chiudiOAnnulla();
     void validazioneSigla();
-    void tornaAllaSigla();
+    // The focus back in the abbreviation: what was typed selected, for the next keys to
+    // replace (a refusal); with `lasciato`, as the user left it (a check that could not read
+    // the file: "Annulla" at the file in use).
+    void tornaAllaSigla(const std::optional<slxForm::Lasciato> &lasciato = std::nullopt);
     modalClass &mc_;
     QString siglaConfermata_;
     bool validando_ = false;

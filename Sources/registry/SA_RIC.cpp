@@ -201,8 +201,14 @@ bool SA_RIC::controllaScheda()
     const esitoSchedaRic esito = controllaDatiRic(datiScheda());
     if (esito == esitoSchedaRic::Ok) return true;
     msgInfo(messaggioSchedaRic(esito));
-    if (esito == esitoSchedaRic::SenzaQuantita) slt[0]->setFocus(Qt::OtherFocusReason);
-    else cmbFraz->setFocus(Qt::OtherFocusReason);
+    // The keys on the control the message names: the quantity, the first operation (never the
+    // fraction's list, which the next key would change without a word), the fraction when
+    // none is chosen.
+    QWidget *rifiutato = cmbFraz;
+    if (esito == esitoSchedaRic::SenzaQuantita) rifiutato = slt[0];
+    else if (esito == esitoSchedaRic::SenzaOperazioni) rifiutato = chk[0];
+    rifiutato->setFocus(Qt::OtherFocusReason);
+    form()->fuocoAltrove();
     return false;
 }
 

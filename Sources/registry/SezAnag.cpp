@@ -848,7 +848,7 @@ bool SezAnag::controllaScheda()
 bool SezAnag::salvaScheda()
 {
     if (!controllaScheda()) {
-        rw_->form()->rifiutoSuCampo();
+        rw_->form()->fuocoAltrove();
         return true;
     }
     const bool nuovo = id_ == 0;

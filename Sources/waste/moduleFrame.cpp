@@ -150,6 +150,7 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
             tbButton *b = nav->tbn[i];
             disconnect(b, &tbButton::Click, nav, nullptr);
             connect(b, &tbButton::Click, this, [this, i] {
+                slxForm::Giro giro(form());
                 if (!primaDellaStrada()) return;
                 richiestaSpostamento_ = false;
                 nav->press(int(i));
@@ -250,7 +251,7 @@ void moduleFrame::costruisci()
         if (!modificato()) return;
         // Written or refused, the focus a box left on the button back where the user was.
         const bool scritto = salvaModulo();
-        form()->fuocoDopoComando(scritto);
+        form()->dopoIlComando(scritto);
     });
     connect(btnNuovo, &slxButton::Click, this, [this] {
         if (!form()->validating() && !form()->validateActive()) return;
@@ -262,11 +263,11 @@ void moduleFrame::costruisci()
         const QPointer<moduleFrame> guardia(this);
         const int prima = idModulo_;
         eliminaModulo();
-        if (guardia && isVisible() && idModulo_ == prima) form()->fuocoDopoComando(false);
+        if (guardia && isVisible() && idModulo_ == prima) form()->dopoIlComando(false);
     });
     connect(btnChiudi, &slxButton::Click, this, [this] {
         const QPointer<moduleFrame> guardia(this);
-        if (!chiudi() && guardia && isVisible()) form()->fuocoDopoComando(false);
+        if (!chiudi() && guardia && isVisible()) form()->dopoIlComando(false);
     });
 }
 
@@ -597,6 +598,7 @@ void moduleFrame::apriLista()
     // A way out: the list (or "Lista non disponibile.") stands over the module as its
     // question would, a code typed over its own given back first, put back when nothing is
     // chosen.
+    slxForm::Giro giro(form());
     if (!primaDellaStrada()) return;
     // The list and the module chosen there, one road.
     const Strada strada;
@@ -806,7 +808,7 @@ bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int
 bool moduleFrame::salvaModulo()
 {
     if (!controllaModulo()) {
-        form()->rifiutoSuCampo();
+        form()->fuocoAltrove();
         return false;
     }
     if (!db) return false;

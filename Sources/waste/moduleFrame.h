@@ -170,6 +170,8 @@ public:
     // typed over the module's own given back), so that every box of the road, "File in uso"
     // first, stands over the module as the question does; false: the road goes no further.
     // When the road stops before its question, restaDopoStrada puts back what it changed.
+    // The navigator's road and the list's begin before this step (slxForm::Giro): where the
+    // user was is recorded as he left it, not as the step shows it.
     bool primaDellaStrada();
     void restaDopoStrada();
     // ListaSopra: shows the item (asking first, unless `chiedi` is false: a road that has

@@ -261,9 +261,13 @@ const char *const trovate[] = {
     "SA1;salvato;cognome+resta;fileOccupato;Esc=SA;tasto;AltV",
     "DR-VEIC;salvato;quantita+resta;fileOccupato;Esc=SA;tasto;AltV",
     "DR;salvato;via+resta;fileOccupato;Chiudi=SA;tasto;AltV",
-    "TE-IMB;salvato;nome+resta;fileOccupato;riquadro=SA;tasto;AltV",    // The municipality typed again as it stands: no change, the postcode stored beside it kept.
+    "TE-IMB;salvato;nome+resta;fileOccupato;riquadro=SA;tasto;AltV",
+    // The municipality typed again as it stands: no change, the postcode stored beside it kept.
     "RT;salvato;comune;cap;comune+uguale",
     "DR-IMB;salvato;comune+uguale",
+    // "Annulla" at the navigator's question after a code typed over the module's own and given
+    // back: the code as the user left it, its caret at the end (not the own code selected).
+    "RT;cambiato;codice+Tab:U=A;navigatore=A",
 };
 
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended

@@ -205,7 +205,9 @@ private slots:
         QTest::addColumn<QString>("fuoco");
         QTest::newRow("niente") << -1 << "000000" << -1 << msgFrazione << "cmbFraz";
         QTest::newRow("senza frazione") << -1 << "010000" << 2 << msgFrazione << "cmbFraz";
-        QTest::newRow("senza operazioni") << 0 << "000000" << 2 << msgOperazione << "cmbFraz";
+        // The keys on the operations the message names, never on the fraction's list, which
+        // the next key would change.
+        QTest::newRow("senza operazioni") << 0 << "000000" << 2 << msgOperazione << "chk0";
         QTest::newRow("R13 e quantita 0") << 0 << "000001" << -1 << msgQuantita << "slt0";
         QTest::newRow("una quantita di imballaggi") << 5 << "000001" << 7 << "" << "";
     }
@@ -240,6 +242,7 @@ private slots:
         QCOMPARE(conta(), 0);
         QVERIFY(w->modificata());
         if (fuoco == "cmbFraz") QTRY_VERIFY(w->cmbFraz->hasFocus());
+        else if (fuoco == "chk0") QTRY_VERIFY(w->chk[0]->hasFocus());
         else QTRY_VERIFY(w->slt[0]->Testo()->hasFocus());
     }
 

@@ -8,6 +8,13 @@
 //   "Elimina scheda" or "Chiudi" (the next Return would close the sheet);
 // - "Annulla" (Esc): nothing stored; the cell open again as the user left it, the digit typed
 //   next goes on after the quantity.
+// And a way out with the file held (uscita): a value typed and not left (SA1's "Nome o
+// ragione sociale", or a quantity typed into the open cell of the TRA sheet's grid), Esc or
+// the close box of the window's frame, the question answered with Return ("Sì"), "File in
+// uso" answered with Return ("Annulla"): the window stays, the keys back in the field or the
+// cell as the user left them (the text, the caret after it: the cell open again), the next
+// key lands after what was typed; once the file is free, Alt+V stores it. Two boxes, the
+// question and "File in uso", and no other.
 #include <QtTest>
 #include "prova.h"
 #include "sqldb.h"
@@ -32,6 +39,23 @@ class tst_schede_inUso : public QObject {
         altro_.reset();
     }
     bool tasti(const QStringList &t) { return p_.utente().tasti(t); }
+    int comparse() { return p_.programma().chiedi(QStringLiteral("comparse QMessageBox")).section(QLatin1Char(' '), 1).toInt(); }
+    // The next box up (the `comparsi`-th shown), once it takes keys, answered with Return;
+    // `titolo` its title.
+    bool invio(const QString &titolo, int comparsi)
+    {
+        Programma &p = p_.programma();
+        if (!attendi([&] {
+                const Stato s = p.stato();
+                return !s.modale.isEmpty() && s.pronto && comparse() == comparsi;
+            }))
+            return false;
+        if (p_.server().finestre(titolo).isEmpty()) {
+            qWarning("the box up is not \"%s\"", qPrintable(titolo));
+            return false;
+        }
+        return tasti({QStringLiteral("Return")});
+    }
     bool scrivi(const QString &t) { return p_.utente().scrivi(t); }
     bool memorizzata(const QString &sql, const QString &atteso)
     {
@@ -181,6 +205,66 @@ private slots:
         QVERIFY(p_.fuoco(QStringLiteral("slxButton:slb6")));
         QVERIFY(tasti({QStringLiteral("Escape")}));
         QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda IMB"), false));
+        QVERIFY(p.stato().modale.isEmpty());
+    }
+
+    void uscita_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<int>("strada");
+        QTest::addColumn<QString>("tasto");
+        QTest::newRow("SA1, Esc") << "SA1" << int(Strada::Esc) << "Y";
+        QTest::newRow("SA1, close box") << "SA1" << int(Strada::Chiusura) << "Y";
+        QTest::newRow("TRA cell, close box") << "TRA" << int(Strada::Chiusura) << "8";
+    }
+    void uscita()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(int, strada);
+        QFETCH(QString, tasto);
+        const Banco b = finestra == QLatin1String("SA1") ? sa1() : tra();
+        Programma &p = p_.programma();
+        QVERIFY2(b.apri(p_), qPrintable(b.titolo));
+        const QString prima = b.letto(p_.archivioDb());
+        const QString valore = b.cella ? QStringLiteral("67") : QStringLiteral("VERDI");
+        QVERIFY(valore != prima);
+
+        // Typed over what the control shows, not left.
+        QVERIFY(p_.clicSu(b.controllo));
+        QVERIFY(attendi([&] { return p.stato().fuoco.startsWith(b.atteso); }));
+        if (!b.cella) QVERIFY(tasti({QStringLiteral("Home"), QStringLiteral("shift+End")}));
+        QVERIFY(scrivi(valore));
+        Stato lasciato;
+        QVERIFY(attendi([&] {
+            lasciato = p.stato();
+            return lasciato.testo == valore;
+        }));
+        QCOMPARE(lasciato.cursore, int(valore.size()));
+
+        // The road with the file held: the question, "Sì"; "File in uso", "Annulla".
+        QVERIFY(tieni());
+        const int boxPrima = comparse();
+        if (Strada(strada) == Strada::Esc) QVERIFY(tasti({QStringLiteral("Escape")}));
+        else QVERIFY(p_.clicSu(QStringLiteral("chiusura ") + b.cornice));
+        QVERIFY2(invio(QStringLiteral("Qub 2026"), boxPrima + 1), "no question");
+        QVERIFY2(invio(QStringLiteral("File in uso"), boxPrima + 2), "no \"File in uso\"");
+        QVERIFY(attendi([&] { return p.stato().modale.isEmpty(); }));
+        QVERIFY(p.stato().aperta(b.titolo));
+        QCOMPARE(b.letto(p_.archivioDb()), prima);
+
+        // The keys as the user left them: the next key after what was typed.
+        const QString come = tornatoComeLasciato(p, lasciato);
+        QVERIFY2(come.isEmpty(), qPrintable(come));
+        QVERIFY(scrivi(tasto));
+        QVERIFY(p_.fuoco(lasciato.fuoco, valore + tasto));
+
+        // The file free, Alt+V stores it; no other box.
+        lascia();
+        if (b.cella) QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(tasti({QStringLiteral("alt+v")}));
+        const QString atteso = b.cella ? QString::number((valore + tasto).toInt()) : valore + tasto;
+        QVERIFY2(attendi([&] { return b.letto(p_.archivioDb()) == atteso; }), qPrintable(b.letto(p_.archivioDb())));
+        QCOMPARE(comparse(), boxPrima + 2);
         QVERIFY(p.stato().modale.isEmpty());
     }
 };

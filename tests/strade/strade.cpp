@@ -862,6 +862,10 @@ QMdiSubWindow *cornice(QWidget *w)
 }
 } // namespace
 
+void batti(const QString &testo) { scrivi(testo); }
+
+bool tastoDiSalva(QWidget *finestra, QString *perche) { return premiTastoDiSalva(finestra, perche); }
+
 // Whether the road last taken began with a click on another tab of the window (the
 // navigator stands on a panel other than the control's): the user has left the control's
 // panel before the question.

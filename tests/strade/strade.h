@@ -159,6 +159,12 @@ QString mostrato(const Controllo &c);
 // The button of `finestra` (its own, shown) captioned `testo`, or nullptr.
 QWidget *pulsante(QWidget *finestra, const QString &testo);
 
+// Characters typed as the Italian keyboard types them, each to the widget with the focus.
+void batti(const QString &testo);
+// The access key of the window's save button pressed where the focus is (Alt and its letter).
+// False (with the reason) when the window has no save button shown, or the button no key.
+bool tastoDiSalva(QWidget *finestra, QString *perche);
+
 // Takes the road with the mouse or the key. `voce`: the menu entry's text for Menu and
 // MenuTastiera. False (with the reason) when the window has no such road.
 bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche);
