@@ -135,7 +135,9 @@ const QList<Famiglia> &famiglie()
         l << rtr;
         l << controparte("DR-RAEE", "smTRA", "Moduli DR-RAEE");
         l << trasportatore("TE-RAEE", "smTRA", "Moduli TE-RAEE", true, false, Campo::Nome);
-        l << controparte("RT-IMB", "sms10", "Moduli RT-IMB");
+        Famiglia rti = controparte("RT-IMB", "sms10", "Moduli RT-IMB");
+        rti.trattamento = true;
+        l << rti;
         l << controparte("DR-IMB", "sms10", "Moduli DR-IMB");
         l << trasportatore("TE-IMB", "sms10", "Moduli TE-IMB", true, true, Campo::Quantita);
         return l;
@@ -1101,6 +1103,12 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             // One municipality begins so: chosen at once, its postcode filled (private persons:
             // none). (The one shown typed again would be no change, nor the postcode it fills.)
             const int nuovo = e.variante == 'U' ? s.ditta.comune : comuneDa(s.ditta.comune);
+            // (Typed again as it stands, it is the user's all the same, with the postcode beside
+            // it: the module's own firm chosen again leaves them.)
+            if (s.ditta.comune == nuovo && s.lato != Lato::Privati) {
+                s.sedeUtente = true;
+                if (!s.sedeDigitata.contains(Campo::Comune)) s.sedeDigitata << Campo::Comune;
+            }
             if (s.ditta.comune != nuovo) {
                 s.ditta.comune = nuovo;
                 s.ditta.cap = s.lato == Lato::Privati ? QString() : capDelComune(nuovo);
