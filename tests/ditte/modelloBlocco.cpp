@@ -135,7 +135,9 @@ const QList<Famiglia> &famiglie()
         l << rtr;
         l << controparte("DR-RAEE", "smTRA", "Moduli DR-RAEE");
         l << trasportatore("TE-RAEE", "smTRA", "Moduli TE-RAEE", true, false, Campo::Nome);
-        l << controparte("RT-IMB", "sms10", "Moduli RT-IMB");
+        Famiglia rti = controparte("RT-IMB", "sms10", "Moduli RT-IMB");
+        rti.trattamento = true;
+        l << rti;
         l << controparte("DR-IMB", "sms10", "Moduli DR-IMB");
         l << trasportatore("TE-IMB", "sms10", "Moduli TE-IMB", true, true, Campo::Quantita);
         return l;
@@ -559,8 +561,10 @@ bool Modello::puo(const Stato &s, const Evento &e) const
         return f_.controparte() && s.lato == Lato::Italia && f_.capVisibile;
     case Ev::Comune:
         // RIF RT's private persons name their municipality. (Not while another program holds
-        // the file: its search reads it.) Typed again as it stands: one of those the events type.
-        if (e.variante == 'U' && nomeComune(s.ditta.comune).isEmpty()) return false;
+        // the file: its search reads it.) Typed again as it stands: the one the box shows, so
+        // only when it shows one and nothing before the typing can change it (a code typed and
+        // pending is taken in as the click leaves its field, and may show another module).
+        if (e.variante == 'U' && (nomeComune(s.ditta.comune).isEmpty() || s.digitato)) return false;
         return f_.controparte() && (s.lato == Lato::Italia || (privato && f_.nome == QLatin1String("RT"))) && !s.occupato;
     case Ev::Paese:
         return f_.controparte() && s.lato == Lato::Estero;
@@ -611,9 +615,6 @@ bool Modello::campoAperto(const Stato &s, Campo c) const
 
 bool Modello::guastoNoto(const Stato &s, const Evento &e) const
 {
-    // The municipality shown typed again as it stands: a change ("Salva modulo" lit, the
-    // postcode replaced by the municipality's).
-    if (e.tipo == Ev::Comune && e.variante == 'U') return true;
     // A way out over a new module's first code whose check digit is wrong, the file held:
     // "Annulla" at the file in use after its "Sì" and "confermi" gives the code back whole
     // selected, "Salva modulo" off (the rule: as the user left it, a change still to take in).
@@ -1102,6 +1103,12 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             // One municipality begins so: chosen at once, its postcode filled (private persons:
             // none). (The one shown typed again would be no change, nor the postcode it fills.)
             const int nuovo = e.variante == 'U' ? s.ditta.comune : comuneDa(s.ditta.comune);
+            // (Typed again as it stands, it is the user's all the same, with the postcode beside
+            // it: the module's own firm chosen again leaves them.)
+            if (s.ditta.comune == nuovo && s.lato != Lato::Privati) {
+                s.sedeUtente = true;
+                if (!s.sedeDigitata.contains(Campo::Comune)) s.sedeDigitata << Campo::Comune;
+            }
             if (s.ditta.comune != nuovo) {
                 s.ditta.comune = nuovo;
                 s.ditta.cap = s.lato == Lato::Privati ? QString() : capDelComune(nuovo);

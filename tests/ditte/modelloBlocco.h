@@ -47,7 +47,7 @@
 //   it when it was the last; carriers: the next listed, or "[Nuovo]"), a new module when none
 //   is left; a new module stands after the stored ones in the navigator (first and previous
 //   on);
-// - abroad a country is required (RT-VEIC, RT-RAEE: a treatment type too; RIF DR: the
+// - abroad a country is required (RT-VEIC, RT-RAEE, RT-IMB: a treatment type too; RIF DR: the
 //   destination quantities, which no event types, so its save abroad is refused);
 // - after a box the focus goes to the field refused or back where the user was; after a
 //   module's save to its code (carriers: nothing takes the focus).
@@ -84,7 +84,7 @@ enum class Campo {
     Rea,          // SA1: the REA number, the field after the name
     Destinazione, // RIF DR abroad: the first of the destination quantities ("altre operazioni di smaltimento")
     RegCE,        // the code of regulation (CE) 1013/2006, after the country
-    Trattamento,  // RT-VEIC, RT-RAEE abroad: the treatment type
+    Trattamento,  // RT-VEIC, RT-RAEE, RT-IMB abroad: the treatment type
     Lista,        // the list of carriers above the block
     Navigatore,   // a button of the navigator
     Altro,        // anything else (a button of the bar: never where the focus should be)
@@ -121,7 +121,7 @@ struct Riga {
     int umi = 1;       // 1 "Kg", 2 "t"
     int paese = 0;     // the foreign country chosen (0 none)
     QString cognome;   // SA1: the legal representative's surname
-    int tra = 0;       // the treatment type's place in its list (RT-VEIC, RT-RAEE)
+    int tra = 0;       // the treatment type's place in its list (RT-VEIC, RT-RAEE, RT-IMB)
     bool operator==(const Riga &o) const
     {
         return cf == o.cf && ditta == o.ditta && lato == o.lato && qta == o.qta && umi == o.umi && paese == o.paese && cognome == o.cognome &&
@@ -148,7 +148,7 @@ struct Famiglia {
     bool quantitaSopraEstero = false; // the quantity above the foreign panel (RIF DR): reached from it going back
     bool capVisibile = true;      // the postcode shown (UO, UD: hidden)
     bool regCE = true;            // the code of regulation (CE) after the country (UO, UD: none)
-    bool trattamento = false;     // abroad a treatment type is required (RT-VEIC, RT-RAEE)
+    bool trattamento = false;     // abroad a treatment type is required (RT-VEIC, RT-RAEE, RT-IMB)
     int livelloRegistro = 1;      // what a first save of a new firm writes to the register: 1 the
                                   // firm whole, 0 code and name
     // Where Tab from the name goes, on each side (carriers: Italia).
@@ -249,7 +249,7 @@ enum class Ev {
     Paese,            // a country typed in the foreign country's box ("FRANCIA", "GERMANIA"), Tab
     Elimina,          // "Elimina modulo"
     Tasto,            // one key typed in the field with the focus, where its caret stands
-    Trattamento,      // abroad (RT-VEIC, RT-RAEE): the treatment type's list clicked, another entry chosen
+    Trattamento,      // abroad (RT-VEIC, RT-RAEE, RT-IMB): the treatment type's list clicked, another entry chosen
 };
 
 struct Evento {

@@ -112,16 +112,17 @@ public:
 
     // What is typed in the field with the focus taken in, as leaving the field takes it: the
     // text (trimmed) its value; a quantity read as a number and shown in its edit form. A value
-    // typed as it stood is no change. True: the value changed.
+    // typed as it stood is no change, though the field is the user's now (what the window
+    // fills again over the module's own firm leaves it). True: the value changed.
     bool prendiInCorso()
     {
         if (!s.inCorso) return false;
         const QString t = s.inCorso->trimmed();
         s.inCorso.reset();
         auto cambia = [](QString &valore, const QString &nuovo, bool &utente) {
+            utente = true;
             if (valore == nuovo) return false;
             valore = nuovo;
-            utente = true;
             return true;
         };
         bool inutile = false;
@@ -131,9 +132,8 @@ public:
         case Campo::Civico:
         case Campo::Cap: {
             QString &valore = s.fuoco == Campo::Via ? s.ditta.via : s.fuoco == Campo::Civico ? s.ditta.civico : s.ditta.cap;
-            if (!cambia(valore, t, s.sedeUtente)) return false;
             if (!s.sedeDigitata.contains(s.fuoco)) s.sedeDigitata << s.fuoco;
-            return true;
+            return cambia(valore, t, s.sedeUtente);
         }
         case Campo::Cognome: return cambia(s.cognome, t, inutile);
         case Campo::Quantita: {
@@ -302,6 +302,8 @@ public:
         s.baseQta = 0;
         s.baseUmi = 1;
         s.basePaese = 0;
+        // A carrier's "[Nuovo]" shown: the list remembers no carrier.
+        if (f.trasportatore) s.ricordato = -1;
         ripartito();
     }
 
@@ -721,9 +723,14 @@ public:
             return Uscita::Resta;
         }
         if (esito == Risposto::Rifiutato) {
-            // (The code refused by its check: still typed, whole selected.)
-            if (rifiutato == Campo::Codice && s.digitato) s.fuoco = Campo::Codice;
-            else entra(rifiutato);
+            // (The code refused by its check: still typed, whole selected, a change still to be
+            // taken in as after "Annulla", "Salva modulo" on for it.)
+            if (rifiutato == Campo::Codice && s.digitato) {
+                s.fuoco = Campo::Codice;
+                s.sospeso = true;
+            } else {
+                entra(rifiutato);
+            }
             return Uscita::Resta;
         }
         if (r == 'N' && dopoNo && s.occupato && s.riga >= 0) {

@@ -268,6 +268,28 @@ const char *const trovate[] = {
     // "Annulla" at the navigator's question after a code typed over the module's own and given
     // back: the code as the user left it, its caret at the end (not the own code selected).
     "RT;cambiato;codice+Tab:U=A;navigatore=A",
+    // The municipality typed again over a code typed and pending: the click takes the code in,
+    // whose new module shows none (nothing to type again: not drawn there); the one a module
+    // another code showed or started shows, typed again: no change.
+    "RT;salvato;codice:X;comune+uguale",
+    "DR-IMB;salvato;codice+ShiftTab:U;comune+uguale",
+    "RT;salvato;codice+Tab:V=N;comune+uguale;Esc",
+    "DR;nuovoCodice;comune+uguale;Esc",
+    // SA1: a "Sì" the checks refused on the very field clicked (the name of a new declaration):
+    // what the user types lands in it.
+    "SA1;salvato;codice:X;cognome+resta;codice:B;nome+resta",
+    // A way out's "Sì" over a new module's first code with a wrong check digit, "No" to
+    // "confermi": the code still typed, a change to take in ("Salva modulo" on).
+    "RT-VEIC;salvato;AltN;codice:X;Chiudi=SN",
+    // RT-IMB abroad: the treatment type required at a save.
+    "RT-IMB;salvato;altroLato;paese;riquadro",
+    // A field typed again as it stands is the user's: the module's own firm chosen in the
+    // register leaves it.
+    "DR-RAEE;cambiato;Esc;riapri;via;AltA+scelta:B",
+    "DR-RAEE;salvato;comune;Esc=S;riapri;comune+uguale;AltA+scelta:B",
+    // A carrier saved by the question of another code, whose "[Nuovo]" is shown then: the
+    // window opened again shows "[Nuovo]".
+    "TE;nuovoCodice;tasto;codice+clicNome:X;Chiudi;riapri",
 };
 
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended

@@ -319,7 +319,9 @@ Passo Modello::eseguiSA1(const Stato &inizio, const Evento &e, const std::functi
         if (s.digitato) {
             const auto r = k.prendiCodice(s.campo, domandaSA1Codice);
             if (r == Corsa::Codice::NonPreso) s.fuoco = Campo::Codice;
-            if (r != Corsa::Codice::Preso) break;
+            // A "Sì" the checks refused on the very field clicked: the focus is there, what the
+            // user types lands in it.
+            if (r != Corsa::Codice::Preso && !(r == Corsa::Codice::Rifiutato && s.fuoco == campo)) break;
         } else if (s.fuoco != campo && !k.lasciaCampo(campo)) {
             break;
         }
