@@ -1,4 +1,5 @@
 #include "registration.h"
+#include "regoleFinestre.h"
 #include <sqlite3.h>
 #include "sqldb.h"
 #include "errinfo.h"
@@ -48,7 +49,7 @@ int campoMancante(const DatiUtente &d)
 {
     if (d.codFisc.toString().trimmed().isEmpty()) return 1;
     if (d.ragSoc.toString().trimmed().isEmpty()) return 2;
-    if (d.comIstat.isNull() || d.comIstat.toLong() == 0) return 3;
+    if (regole::luogoMancante(d.prvIstat, d.comIstat)) return 3;
     return 0;
 }
 
@@ -79,7 +80,8 @@ bool registroUtente::salva(const DatiUtente &d)
         else rs_.MoveFirst();
         DatiUtente copia = d;
         for (int i = 0; i < 10 && ok; ++i)
-            ok = rs_.setField(QLatin1String(colonne[i]), vuotoANull(*campo(copia, i)));
+            // The place as the window hands it back (as read, or a place of the list, or none).
+            ok = rs_.setField(QLatin1String(colonne[i]), i == 2 || i == 3 ? *campo(copia, i) : vuotoANull(*campo(copia, i)));
         // The row stays pending while the user is asked about a file in use.
         ok = ok && !ripetiMentreInUso([this] {
                        if (rs_.Update()) return DbError();

@@ -826,7 +826,7 @@ bool SezAnag::controllaScheda()
     };
     auto senzaComune = [&](int i) {
         comboCom *c = cmbCom[size_t(i)];
-        return c->Value() == 0 ? !manca(c, c->MsgRequired) : false;
+        return c->senzaComune() ? !manca(c, c->MsgRequired) : false;
     };
     // The fiscal code first: a new entry may have been typed without it (its field is not
     // asked for while nothing has been typed, nor on the way back up the form).
@@ -874,8 +874,8 @@ bool SezAnag::salvaScheda()
         }
         setTesto("ragSoc", 1);
         set("REA", numero(2));
-        setCodice("prvIstat", Value(cmbCom[0]->istatProvincia()));
-        setCodice("comIstat", Value(cmbCom[0]->istatComune()));
+        setCodice("prvIstat", cmbCom[0]->valoreProvincia());
+        setCodice("comIstat", cmbCom[0]->valoreComune());
         setTesto("via", 4);
         setTesto("civico", 5);
         setTesto("cap", 6);
@@ -884,8 +884,8 @@ bool SezAnag::salvaScheda()
         setTesto("attIstat", 9);
         set("Addetti", numero(10));
         set("Mesi", numero(11));
-        setCodice("slPrvIstat", Value(cmbCom[1]->istatProvincia()));
-        setCodice("slComIstat", Value(cmbCom[1]->istatComune()));
+        setCodice("slPrvIstat", cmbCom[1]->valoreProvincia());
+        setCodice("slComIstat", cmbCom[1]->valoreComune());
         setTesto("slVia", 13);
         setTesto("slCivico", 14);
         setTesto("slCap", 15);
@@ -1193,7 +1193,8 @@ void SezAnag::copiaUnitaLocale()
     if (!prendiUnitaLocale()) return;
     // The user's own copy: what it writes is his, as typed (the firm chosen again fills
     // nothing over it).
-    cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
+    // The place as the other box holds it: one held as read is copied as it stands.
+    cmbCom[1]->letValue(cmbCom[0]->valoreProvincia(), cmbCom[0]->valoreComune());
     cmbCom[1]->segnaDellUtente();
     for (int i = 0; i < 6; ++i) {
         slxText *da = slt[size_t(3 + i)], *a = slt[size_t(12 + i)];

@@ -261,9 +261,10 @@ DatiUtente Registra::leggiCampi() const
     const QString cf = nullToStr(t(0)).trimmed().toUpper();
     d.codFisc = cf.isEmpty() ? Value() : Value(cf);
     d.ragSoc = t(1);
+    // The place as read, until the user took in another; none is stored as nothing.
     const int key = cmbCom->Value();
-    d.prvIstat = key ? Value(cmbCom->istatProvincia()) : Value();
-    d.comIstat = key ? Value(cmbCom->istatComune()) : Value();
+    d.prvIstat = cmbCom->comeLetto() ? cmbCom->valoreProvincia() : key ? Value(cmbCom->istatProvincia()) : Value();
+    d.comIstat = cmbCom->comeLetto() ? cmbCom->valoreComune() : key ? Value(cmbCom->istatComune()) : Value();
     d.via = t(3);
     d.civico = t(4);
     d.cap = t(5);

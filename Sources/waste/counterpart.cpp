@@ -73,7 +73,7 @@ Esito controlla(const ModuleDescriptor &d, const Dati &x)
     case Lato::Italia:
         if (vuoto(Value(x.codFisc))) return {Campo::CodiceFiscale, msgCodiceRichiesto};
         if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
-        if (x.prvIstat == 0 && x.comIstat == 0) return {Campo::Comune, msgComuneRichiesto};
+        if (regole::luogoMancante(x.prvIstat, x.comIstat)) return {Campo::Comune, msgComuneRichiesto};
         if (vuoto(x.via)) return {Campo::Indirizzo, msgIndirizzoRichiesto};
         return {};
     case Lato::Estero:
@@ -85,7 +85,7 @@ Esito controlla(const ModuleDescriptor &d, const Dati &x)
     case Lato::Privati:
         // One private module per code: the quantity only.
         if (d.privati == TipoPrivati::PerCodice) return {};
-        if (x.prvIstat == 0 && x.comIstat == 0) return {Campo::Comune, msgComuneRichiesto};
+        if (regole::luogoMancante(x.prvIstat, x.comIstat)) return {Campo::Comune, msgComuneRichiesto};
         return {};
     }
     return {};
@@ -107,8 +107,8 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
     switch (x.lato) {
     case Lato::Italia:
         ok = ok && rs.setField(QStringLiteral("ragSoc"), strToNull(x.ragSoc));
-        ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
-        ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+        ok = ok && rs.setField(QStringLiteral("prvIstat"), x.prvIstat);
+        ok = ok && rs.setField(QStringLiteral("comIstat"), x.comIstat);
         ok = ok && rs.setField(QStringLiteral("via"), strToNull(x.via));
         ok = ok && rs.setField(QStringLiteral("civico"), strToNull(x.civico));
         ok = ok && rs.setField(QStringLiteral("cap"), strToNull(x.cap));
@@ -133,9 +133,11 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
             ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(0));
             ok = ok && rs.setField(QStringLiteral("comIstat"), Value(0));
         } else {
-            ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
-            ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
-            ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+            // The name of private persons is their place's: a place as read keeps the name
+            // as read beside it.
+            if (!x.luogoComeLetto) ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
+            ok = ok && rs.setField(QStringLiteral("prvIstat"), x.prvIstat);
+            ok = ok && rs.setField(QStringLiteral("comIstat"), x.comIstat);
         }
         ok = ok && rs.setField(QStringLiteral("via"), Value());
         ok = ok && rs.setField(QStringLiteral("civico"), Value());
@@ -158,7 +160,10 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
 Lato latoDi(const ModuleDescriptor &d, const Recordset &rs)
 {
     if (d.privati != TipoPrivati::Nessuno && d.privato(rs.field(QStringLiteral("Privati")))) return Lato::Privati;
-    return nullToLng(rs.field(QStringLiteral("comIstat"))) != 0 ? Lato::Italia : Lato::Estero;
+    // Abroad: no place at all, as the verification reads it (a code beside Null or 0 is a
+    // place in Italy, one the list lacks).
+    return regole::luogoVuoto(rs.field(QStringLiteral("prvIstat")), rs.field(QStringLiteral("comIstat"))) ? Lato::Estero
+                                                                                                          : Lato::Italia;
 }
 
 ::Currency sommaKg(const QList<Quantita> &parti)
@@ -1752,8 +1757,9 @@ controparte::Dati counterpart::dati() const
     }
     x.ragSoc = lato_ == Lato::Privati ? Value() : sltNome->value();
     if (lato_ != Lato::Estero) {
-        x.prvIstat = cmbCom->istatProvincia();
-        x.comIstat = cmbCom->istatComune();
+        x.prvIstat = cmbCom->valoreProvincia();
+        x.comIstat = cmbCom->valoreComune();
+        x.luogoComeLetto = cmbCom->comeLetto();
         x.comune = cmbCom->Text();
         x.sigla = cmbCom->Sigla();
     }
@@ -1825,8 +1831,8 @@ bool counterpart::registro(bool nuovo)
     nuova.codFisc = strToNull(codFiscMostrato);
     nuova.ragSoc = strToNull(sltNome->value());
     if (!d.controparte.soloCodiceENome) {
-        nuova.prvIstat = Value(cmbCom->istatProvincia());
-        nuova.comIstat = Value(cmbCom->istatComune());
+        nuova.prvIstat = cmbCom->valoreProvincia();
+        nuova.comIstat = cmbCom->valoreComune();
         nuova.via = strToNull(sltVia->value());
         nuova.civico = strToNull(sltCivico->value());
         nuova.cap = sltCap ? strToNull(sltCap->value()) : Value();

@@ -86,7 +86,10 @@ struct Dati {
     Lato lato = Lato::Italia;
     QString codFisc;        // the code the module is stored under (codFiscMostrato)
     Value ragSoc;
-    int prvIstat = 0, comIstat = 0;
+    // The place as the box hands it back: as read, until the user took in another
+    // (comboCom::valoreProvincia); 0 and 0 for none.
+    Value prvIstat = Value(0), comIstat = Value(0);
+    bool luogoComeLetto = false;  // ... still as read: a private module's name stays as read too
     QString comune, sigla;  // the municipality's name and province abbreviation
     Value via, civico, cap;
     int nazID = 0;
