@@ -78,8 +78,10 @@ Esito controlla(const ModuleDescriptor &d, const Dati &x)
         return {};
     case Lato::Estero:
         if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
-        if (x.nazID == 0) return {Campo::Paese, msgPaeseRichiesto};
-        if (d.regolaEstero == RegolaEstero::TipoTrattamento && trattamentoMancante(x.trattamento))
+        // A country held as read (none of the list's) is no missing one.
+        if (regole::luogoMancante(x.nazID, Value(0))) return {Campo::Paese, msgPaeseRichiesto};
+        if (d.regolaEstero == RegolaEstero::TipoTrattamento && !x.trattamentoTenuto
+            && trattamentoMancante(x.trattamento))
             return {Campo::Trattamento, msgTrattamento};
         return {};
     case Lato::Privati:
@@ -122,7 +124,7 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
         ok = ok && rs.setField(QStringLiteral("via"), Value());
         ok = ok && rs.setField(QStringLiteral("civico"), Value());
         ok = ok && rs.setField(QStringLiteral("cap"), Value());
-        ok = ok && rs.setField(QStringLiteral("nazID"), Value(x.nazID));
+        ok = ok && rs.setField(QStringLiteral("nazID"), x.nazID);
         if (o.colonnaRegCE && (d.regolaEstero != RegolaEstero::TipoTrattamento || o.regCEConTrattamento))
             ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
         break;
@@ -150,8 +152,9 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
     // it back to none, a type stored on a module in Italy stays as read. A private module of
     // a code has none.
     if (d.regolaEstero == RegolaEstero::TipoTrattamento)
-        ok = ok && rs.setField(d.colonnaTrattamento,
-                               Value(x.lato == Lato::Privati && d.privati == TipoPrivati::PerCodice ? 0 : x.trattamento));
+        ok = ok && rs.setField(d.colonnaTrattamento, x.lato == Lato::Privati && d.privati == TipoPrivati::PerCodice ? Value(0)
+                                                     : x.trattamentoComeLetto                                      ? x.trattamentoLetto
+                                                                                                                   : Value(x.trattamento));
     if (d.privati != TipoPrivati::Nessuno)
         ok = ok && rs.setField(QStringLiteral("Privati"), Value(x.lato == Lato::Privati ? d.valorePrivati : 0));
     return ok;
@@ -579,7 +582,11 @@ void counterpart::costruisci(QWidget *parent)
         righeElenco_ = cmbTra->count();
         if (cmbTra->count() > 0) cmbTra->setCurrentIndex(0);
         cmbTra->setEnabled(false);
-        connect(cmbTra, &QComboBox::activated, this, [this] { frame_->segnaModifica(); });
+        connect(cmbTra, &QComboBox::activated, this, [this] {
+            // Another row chosen: the type held as read is no longer what the list shows.
+            if (!trattamentoComeLetto()) segnaComeTenuto(cmbTra, QString());
+            frame_->segnaModifica();
+        });
     }
     // The Reg. (CE) code beside the country; with a treatment type too (by the
     // descriptor), the type on the next line.
@@ -669,15 +676,24 @@ void counterpart::disponi()
 
 int counterpart::righeTrattamenti() const { return cmbTra ? righeElenco_ : 0; }
 
-void counterpart::mostraTrattamento(qint32 tipo)
+void counterpart::mostraTrattamento(const Value &letto)
 {
     // A stored type the list does not hold (a file's digit beyond it) is shown after the
     // list's rows, named as the printouts name it ("tipologia n. 7"), and stays chosen (and
     // stored at the next save) until the user picks a row of the list or switches side.
     while (cmbTra->count() > righeElenco_) cmbTra->removeItem(cmbTra->count() - 1);
-    const bool nellaLista = tipo >= 0 && tipo < righeElenco_;
+    // Anything but a whole number (a text, blanks) is no type: held as read, shown as
+    // stored after the list's rows and marked, written back as it was read.
+    qint64 n = 0;
+    const bool numero = letto.isNull() || interoEsatto(letto, &n);
+    trattamentoLetto_.leggi(letto, numero ? QString() : motivoNonProprio(GenereValore::Intero, letto));
+    const qint32 tipo = numero ? qint32(n) : 0;
+    const bool nellaLista = numero && tipo >= 0 && tipo < righeElenco_;
     trattamentoFuoriLista_ = nellaLista ? 0 : tipo;
-    if (nellaLista) {
+    if (!numero) {
+        cmbTra->addItem(trattamentoLetto_.testo());
+        cmbTra->setCurrentIndex(righeElenco_);
+    } else if (nellaLista) {
         cmbTra->setCurrentIndex(tipo);
     } else if (tipo != 0) {
         cmbTra->addItem(testoTipoTrattamento(tipo));
@@ -685,6 +701,15 @@ void counterpart::mostraTrattamento(qint32 tipo)
     } else {
         cmbTra->setCurrentIndex(-1);   // no list at all
     }
+    indiceLetto_ = cmbTra->currentIndex();
+    segnaComeTenuto(cmbTra, trattamentoLetto_.tenuto()
+                                ? spiegazioneTenuto(letto, trattamentoLetto_.motivo(), GenereValore::Intero)
+                                : QString());
+}
+
+bool counterpart::trattamentoComeLetto() const
+{
+    return cmbTra && trattamentoLetto_.comeLetto() && cmbTra->currentIndex() == indiceLetto_;
 }
 
 bool counterpart::eDi(QWidget *control, QWidget *w) const
@@ -717,7 +742,7 @@ void counterpart::mostra(const Recordset &rs)
     if (sltCap) sltCap->setValue(rs.field(QStringLiteral("cap")));
     cmbNaz->setValue(rs.field(QStringLiteral("nazID")));
     if (sltRegCE) sltRegCE->setValue(rs.field(QStringLiteral("regCE")));
-    if (cmbTra) mostraTrattamento(nullToLng(rs.field(d.colonnaTrattamento)));
+    if (cmbTra) mostraTrattamento(rs.field(d.colonnaTrattamento));
     // The side of the row; a side fixed after the first save leaves only its option (never
     // turned off on the way: the option with the focus keeps it).
     lato_ = l;
@@ -751,7 +776,7 @@ void counterpart::svuotaEstero()
     if (!cmbNaz) return;
     cmbNaz->setValue(Value(0));
     if (sltRegCE) sltRegCE->setValue(Value());
-    if (cmbTra) mostraTrattamento(0);
+    if (cmbTra) mostraTrattamento(Value(0));
 }
 
 void counterpart::nuovo()
@@ -1769,12 +1794,15 @@ controparte::Dati counterpart::dati() const
         x.cap = sltCap ? sltCap->value() : Value();
     }
     if (lato_ == Lato::Estero) {
-        x.nazID = int(nullToLng(cmbNaz->Value()));
+        x.nazID = cmbNaz->mostraTenuto() ? cmbNaz->boundValue() : Value(qint64(nullToLng(cmbNaz->Value())));
         x.regCE = sltRegCE ? sltRegCE->value() : Value();
     }
     if (cmbTra) {
         const int i = cmbTra->currentIndex();
         x.trattamento = i >= righeElenco_ ? trattamentoFuoriLista_ : qMax(0, i);
+        x.trattamentoComeLetto = trattamentoComeLetto();
+        x.trattamentoLetto = trattamentoLetto_.letto();
+        x.trattamentoTenuto = x.trattamentoComeLetto && trattamentoLetto_.tenuto();
     }
     return x;
 }

@@ -17,6 +17,15 @@
 // row keeping its stored bytes (SQL's quote() equal): no row of a grid deleted. A text where
 // a number goes is shown marked as not understood (dark red, with a tool tip), still told by
 // the verification after the save; typed over, a quantity or a unit is stored as typed.
+//
+// The place of each municipality box of each window (SA1's two, the counterpart block of the
+// modules, RE, UO and UD, the register of firms' "Modifica", the registration), found by the
+// census, given a pair the list of municipalities lacks (a province or a municipality of no
+// row, Null beside a code, a text, the old codes of a municipality renumbered): shown by its
+// codes, marked, its tool tip saying that the verification tells it exactly where the
+// verification does; a save of another field leaves the province, the municipality and the
+// C.A.P. as stored and the verification's findings as they were; a municipality typed over it
+// is stored.
 #include <QtTest>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +42,8 @@
 #include "slxGrid.h"
 #include "slxText.h"
 #include "testPaths.h"
+#include "comboCom.h"
+#include "valoreLetto.h"
 
 using namespace strade;
 
@@ -56,6 +67,8 @@ const char *nomeDi(Altrui a)
 // Privati, a sheet its code; a municipality's box is the counterpart block's).
 bool esclusa(const QString &finestra, const QString &colonna)
 {
+    // The country of a foreign counterpart is a value of its own on the foreign side.
+    if (colonna.compare(QLatin1String("nazID"), Qt::CaseInsensitive) == 0) return !finestra.endsWith(QLatin1String(" estero"));
     // The export's mark (ExpID) and the order of the recycling sheets (scFraz) too.
     static const QStringList sempre{"rifCod", "codFisc", "saAnno", "prvIstat", "comIstat", "slPrvIstat", "slComIstat",
                                     "vfuTipo", "srTipo", "srRAEE", "tipoMod", "nazID", "ragSoc", "ExpID", "scFraz"};
@@ -115,6 +128,23 @@ std::optional<Value> altrui(Altrui a, const QString &tipo, const Controllo &c, c
     return std::nullopt;
 }
 
+// A pair of codes another tool may leave in a place's two columns.
+enum class Luogo { ProvinciaAssente, ComuneAssente, ProvinciaNulla, ComuneNullo, Testo, Rinumerato };
+const Luogo luoghi[] = {Luogo::ProvinciaAssente, Luogo::ComuneAssente, Luogo::ProvinciaNulla, Luogo::ComuneNullo, Luogo::Testo,
+                        Luogo::Rinumerato};
+const char *nomeDi(Luogo l)
+{
+    switch (l) {
+    case Luogo::ProvinciaAssente: return "una provincia assente";
+    case Luogo::ComuneAssente: return "un comune assente";
+    case Luogo::ProvinciaNulla: return "la provincia nulla";
+    case Luogo::ComuneNullo: return "il comune nullo";
+    case Luogo::Testo: return "un testo";
+    case Luogo::Rinumerato: return "un comune rinumerato";
+    }
+    return "";
+}
+
 // A value as SQL's quote() writes it.
 QString quotato(const Value &v)
 {
@@ -154,6 +184,7 @@ struct Censo {
     QString tavola;
     qint64 riga = 0;
     QList<QPair<QString, qint64>> righeGriglie;
+    bool estero = false;   // a module whose counterpart can stand abroad ("Estero")
 };
 
 // The control the test changes: a text field of a text column the test leaves, else a Yes/No
@@ -219,6 +250,37 @@ bool scrivi(const QString &db, const QList<Bersaglio> &bs, QString *perche)
     return ok;
 }
 
+// The module of `riga` of `tavola` made a foreign counterpart's, as its window saves one: no
+// place and no address, a country of the list, the Reg. (CE) code where its table keeps one,
+// the first treatment type for an RT module of the sheets with code grids (which asks for
+// one), and on the waste sheet the quantity to other disposals equal to the module's (the
+// foreign quantities add up to it, as the window asks). The census then reaches the foreign
+// side's fields, which the window shows only there.
+const QString suffissoEstero = QStringLiteral(" estero");
+bool esteroIn(const QString &db, const QString &tavola, qint64 riga)
+{
+    const Value paese = sheettest::scalar(db, "SELECT MIN(nazID) FROM Nazioni WHERE nazID > 0");
+    const Value regCE = sheettest::scalar(db, "SELECT MIN(CodRegCE) FROM CodRegCE");
+    if (paese.isNull()) return false;
+    const Fotografia f = fotografa(db);
+    const QStringList colonne = f.colonne.value(tavola);
+    QStringList insieme{QStringLiteral("prvIstat = 0"), QStringLiteral("comIstat = 0"), QStringLiteral("via = NULL"),
+                        QStringLiteral("civico = NULL"), QStringLiteral("cap = NULL"), QStringLiteral("nazID = ?")};
+    QList<Value> valori{paese};
+    if (colonnaIn(colonne, QStringLiteral("regCE")) >= 0 && !regCE.isNull()) {
+        insieme << QStringLiteral("regCE = ?");
+        valori << regCE;
+    }
+    const qint64 tipo = sheettest::scalar(db, QStringLiteral("SELECT tipoMod FROM \"%1\" WHERE rowid = ?").arg(tavola), {Value(riga)}).toLong();
+    if (tavola.compare(QLatin1String("ModRif"), Qt::CaseInsensitive) == 0)
+        insieme << QStringLiteral("qtaSmalt = qtaMod, umiSmalt = umiMod, qtaDep = 0, qtaInc = 0, qta191 = 0, qtaDisc = 0");
+    else if (tipo == 1 && colonnaIn(colonne, QStringLiteral("discDep")) >= 0)
+        insieme << QStringLiteral("discDep = 1");
+    valori << Value(riga);
+    sheettest::exec(db, QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(tavola, insieme.join(QStringLiteral(", "))), valori);
+    return true;
+}
+
 // The mark of a value held as read on the control: its tool tip saying why.
 bool segnato(const Controllo &c)
 {
@@ -239,6 +301,14 @@ class TestValoriAltrui : public QObject {
     QTemporaryDir dir;
     QList<Famiglia> famiglie;
     QHash<QString, Censo> censi;
+    QHash<QString, QString> verificheBase;   // the verification of each family's base, as copied
+
+    // The verification of the case's database as the family's base has it (its first case).
+    QString verificaBase(const Programma &p)
+    {
+        if (!verificheBase.contains(p.base)) verificheBase.insert(p.base, verifica(p.db, p.sa1));
+        return verificheBase.value(p.base);
+    }
 
     // The census of the window `finestra` (once a run).
     bool censo(const Famiglia &fam, const QString &finestra, Censo *out)
@@ -247,8 +317,14 @@ class TestValoriAltrui : public QObject {
             *out = censi.value(finestra);
             return true;
         }
-        const Finestra f = fam.finestra(finestra);
+        // A module on its foreign side: the module the window shows made a foreign
+        // counterpart's (esteroIn), the census of the window as it then shows it.
+        const bool estero = finestra.endsWith(suffissoEstero);
+        Censo italia;
+        if (estero && !censo(fam, finestra.chopped(suffissoEstero.size()), &italia)) return false;
+        const Finestra f = fam.finestra(estero ? finestra.chopped(suffissoEstero.size()) : finestra);
         if (!nuovoCaso(fam.programma)) return false;
+        if (estero && !esteroIn(fam.programma.db, italia.tavola, italia.riga)) return false;
         Censo c;
         ScriptedMessages sm;
         const bool aperta = f.usa([&](QWidget *w) {
@@ -260,6 +336,9 @@ class TestValoriAltrui : public QObject {
                 auto *l = qobject_cast<slxCombo *>(x.w.data());
                 c.richiesti << ((t && (t->Required() > 0 || !t->MsgRequired().isEmpty())) || (l && l->Required > 0));
             }
+            for (QRadioButton *r : w->findChildren<QRadioButton *>())
+                if (diQuesta(w, r) && r->isVisible() && r->isEnabled() && r->text().remove(QLatin1Char('&')) == QLatin1String("Estero"))
+                    c.estero = true;
             const Fotografia fot = fotografa(fam.programma.db);
             if (!rigaDelRecordIn(fot, recordDellaFinestra(f, w), &c.tavola, &c.riga)) return;
             // The rows the grids show: those of the tables keeping rows of the record.
@@ -299,6 +378,13 @@ private slots:
                 if (v.almeno <= 0 || v.finestra == QLatin1String("ditte") || v.finestra == QLatin1String("registrazione")) continue;
                 for (Altrui a : {Altrui::Testo, Altrui::Nulla, Altrui::Spazi, Altrui::Fuori})
                     QTest::addRow("%s, %s", qPrintable(v.finestra), nomeDi(a)) << v.finestra << int(a);
+                // A module whose counterpart can stand abroad, on its foreign side too: the
+                // fields that side alone shows (the country, the Reg. (CE) code, the
+                // treatment type).
+                Censo cs;
+                if (censo(f, v.finestra, &cs) && cs.estero)
+                    for (Altrui a : {Altrui::Testo, Altrui::Nulla, Altrui::Spazi, Altrui::Fuori})
+                        QTest::addRow("%s, %s", qPrintable(v.finestra + suffissoEstero), nomeDi(a)) << v.finestra + suffissoEstero << int(a);
             }
     }
     void valoriAltrui()
@@ -306,16 +392,32 @@ private slots:
         QFETCH(QString, finestra);
         QFETCH(int, genere);
         const Altrui a = Altrui(genere);
-        Famiglia *fam = famigliaDi(famiglie, finestra);
+        const bool estero = finestra.endsWith(suffissoEstero);
+        const QString nome = estero ? finestra.chopped(suffissoEstero.size()) : finestra;
+        Famiglia *fam = famigliaDi(famiglie, nome);
         QVERIFY(fam);
         const Programma &p = fam->programma;
-        const Finestra f = fam->finestra(finestra);
-        Censo cs;
+        const Finestra f = fam->finestra(nome);
+        Censo cs, italia;
         QVERIFY2(censo(*fam, finestra, &cs), "the window was not censed");
+        if (estero) QVERIFY(censo(*fam, nome, &italia));
+        // On the foreign side, the fields that side alone shows (the others are the
+        // Italian side's rows) but its quantities and their units: the waste sheet's window
+        // asks that they add up to the module's quantity (its rule of the foreign side), which
+        // the values of another tool do not.
+        const auto soloEstero = [&](const Controllo &c) {
+            if (!estero) return true;
+            for (const Controllo &x : italia.controlli)
+                if (x.genere == c.genere && x.chiave == c.chiave && x.ordine == c.ordine) return false;
+            for (int i = 0; i < cs.controlli.size(); ++i)
+                if (&cs.controlli[i] == &c && (c.genere == Controllo::Unita || cs.tipi.value(i, -1) >= slxTextEngine::Intero)) return false;
+            return true;
+        };
 
         // The values of another tool, in a fresh file: every column of the census but the
         // field the test changes, and the grids' rows.
         QVERIFY(nuovoCaso(p));
+        if (estero) QVERIFY(esteroIn(p.db, cs.tavola, cs.riga));
         const Fotografia f0 = fotografa(p.db);
         const int k = esca(finestra, cs, f0);
         QVERIFY2(k >= 0, "no field to change");
@@ -350,7 +452,7 @@ private slots:
         };
         for (int i = 0; i < cs.controlli.size(); ++i) {
             const Controllo &c = cs.controlli[i];
-            if (i == k) continue;
+            if (i == k || !soloEstero(c)) continue;
             if (c.genere == Controllo::Cella) {
                 for (const auto &r : cs.righeGriglie) aggiungi(c, false, r.first, r.second);
             } else {
@@ -464,6 +566,183 @@ private slots:
                 if (x.genere == Controllo::Campo) QVERIFY2(n == 70000 || n == 7, qPrintable(QStringLiteral("%1 = %2").arg(colonna, q)));
                 else QVERIFY2(n == 1 || n == 2, qPrintable(QStringLiteral("%1 = %2").arg(colonna, q)));
             }
+        });
+        MsgService::setAnswerHook({});
+        QVERIFY(dentro);
+    }
+
+    // Each municipality box of each window that saves a record, the register's and the
+    // registration's too, with each pair of Luogo.
+    void luoghiAltrui_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<int>("ordine");   // the box among the window's municipality boxes
+        QTest::addColumn<int>("luogo");
+        for (const Famiglia &f : famiglie)
+            for (const Famiglia::Voce &v : f.voci) {
+                if (v.almeno <= 0) continue;
+                Censo cs;
+                if (!censo(f, v.finestra, &cs)) {
+                    QTest::addRow("%s", qPrintable(v.finestra)) << v.finestra << -1 << 0;
+                    continue;
+                }
+                int ordine = 0;
+                for (const Controllo &c : cs.controlli) {
+                    if (c.genere != Controllo::Comune) continue;
+                    for (Luogo l : luoghi)
+                        QTest::addRow("%s %s, %s", qPrintable(v.finestra), qPrintable(c.chiave), nomeDi(l)) << v.finestra << ordine << int(l);
+                    ++ordine;
+                }
+            }
+    }
+    void luoghiAltrui()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(int, ordine);
+        QFETCH(int, luogo);
+        QVERIFY2(ordine >= 0, "the window was not censed");
+        Famiglia *fam = famigliaDi(famiglie, finestra);
+        QVERIFY(fam);
+        const Programma &p = fam->programma;
+        const Finestra f = fam->finestra(finestra);
+        Censo cs;
+        QVERIFY(censo(*fam, finestra, &cs));
+        Controllo box;
+        int k = 0;
+        for (const Controllo &c : cs.controlli)
+            if (c.genere == Controllo::Comune && k++ == ordine) box = c;
+        QVERIFY(!box.scrittura.nome.isEmpty());
+        // The box's two columns and the C.A.P. beside them ("comIstat", "prvIstat", "cap";
+        // "slComIstat", "slPrvIstat", "slCap").
+        const QString colCom = box.scrittura.nome;
+        const QString prefisso = colCom.left(colCom.size() - int(qstrlen("comIstat")));
+        const QString colPrv = prefisso + (prefisso.isEmpty() ? QStringLiteral("prvIstat") : QStringLiteral("PrvIstat"));
+        const QString colCap = prefisso + (prefisso.isEmpty() ? QStringLiteral("cap") : QStringLiteral("Cap"));
+
+        QVERIFY(nuovoCaso(p));
+        const QString base = verificaBase(p);
+        const Fotografia f0 = fotografa(p.db);
+        const QStringList colonne = f0.colonne.value(cs.tavola);
+        QVERIFY2(colonnaIn(colonne, colPrv) >= 0 && colonnaIn(colonne, colCom) >= 0,
+                 qPrintable(QStringLiteral("%1: %2, %3").arg(cs.tavola, colPrv, colCom)));
+        // The C.A.P. beside the place, which the window's save must leave as stored.
+        QVERIFY2(colonnaIn(colonne, colCap) >= 0, qPrintable(colCap));
+        // The pair.
+        Value prv, com;
+        switch (Luogo(luogo)) {
+        case Luogo::ProvinciaAssente: prv = Value(999); com = Value(7); break;
+        case Luogo::ComuneAssente: prv = Value(58); com = Value(999); break;
+        case Luogo::ProvinciaNulla: com = Value(91); break;
+        case Luogo::ComuneNullo: prv = Value(58); break;
+        case Luogo::Testo: prv = Value(QStringLiteral("abc")); com = Value(7); break;
+        case Luogo::Rinumerato:
+            // The old codes of a municipality renumbered, which the list has no more: the
+            // change table names the one it is now.
+            sheettest::exec(p.db, "INSERT INTO ComConv (prvOld, comOld, prvNew, comNew, capNew) VALUES (58, 900, 58, 91, '00118')");
+            prv = Value(58);
+            com = Value(900);
+            QCOMPARE(sheettest::scalar(p.db, "SELECT COUNT(*) FROM Comuni WHERE prvIstat = 58 AND comIstat = 900").toLong(), 0);
+            break;
+        }
+        Bersaglio bp, bc;
+        bp.c = bc.c = box;
+        bp.tavola = bc.tavola = cs.tavola;
+        bp.riga = bc.riga = cs.riga;
+        bp.colonna = colPrv;
+        bc.colonna = colCom;
+        bp.valore = prv;
+        bc.valore = com;
+        QString perche;
+        QVERIFY2(scrivi(p.db, {bp, bc}, &perche), qPrintable(perche));
+        const Fotografia prima = fotografa(p.db);
+        const auto valoreDi = [&cs](const Fotografia &fot, const QString &colonna) {
+            return fot.righe.value(cs.tavola).value(cs.riga).value(colonnaIn(fot.colonne.value(cs.tavola), colonna));
+        };
+        // What the verification tells of the pair: its findings that the base has not.
+        const QString verificaPrima = verifica(p.db, p.sa1);
+        QStringList nuove;
+        for (const QString &l : verificaPrima.split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty() && !base.contains(l)) nuove << l;
+
+        ScriptedMessages sm;
+        QStringList inattesi;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (b.kind != MsgRecord::Box) return 0;
+            QStringList domande = f.conferme;
+            domande << QStringLiteral("nessuna quantità inserita, salvo lo stesso") << QStringLiteral("Procedo con il salvataggio?");
+            for (const QString &c : domande)
+                if (b.text.contains(c) && (b.buttons == vbYesNo || b.buttons == vbYesNoCancel)) return int(vbYes);
+            inattesi << b.text;
+            return 0;
+        });
+        bool dentro = false;
+        f.usa([&](QWidget *w) {
+            dentro = true;
+            // Shown by its codes, marked; its tool tip says that the verification tells it
+            // exactly where it does.
+            Controllo c = box;
+            QVERIFY(ritrova(w, c));
+            auto *cb = qobject_cast<comboCom *>(c.w.data());
+            QVERIFY(cb && cb->isVisible());
+            QCOMPARE(cb->Text(), testoLuogo(prv, com));
+            QVERIFY2(segnato(c), qPrintable(cb->toolTip()));
+            if (Luogo(luogo) == Luogo::Rinumerato)
+                QVERIFY2(cb->toolTip().contains(QStringLiteral("ed è ora ROMA (058 091)")), qPrintable(cb->toolTip()));
+            QVERIFY2(cb->toolTip().contains(QStringLiteral("la verifica lo segnala")) == !nuove.isEmpty(),
+                     qPrintable(cb->toolTip() + QStringLiteral("\n---\n") + nuove.join(QLatin1Char('\n'))));
+            // Another field changed as the user does, "Salva" clicked.
+            const Controllo esca = cs.controlli[::esca(finestra, cs, f0)];
+            Controllo e = esca;
+            QVERIFY(ritrova(w, e));
+            QString era, ora;
+            QVERIFY2(raggiungi(w, e, &perche), qPrintable(perche));
+            QVERIFY2(cambia(w, e, &era, &ora, &perche), qPrintable(perche));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            pompa();
+            slxForm *form = formDi(w);
+            QVERIFY(form && form->saveButton() && form->saveButton()->isEnabled());
+            clic(form->saveButton());
+            pompa();
+            QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
+            QVERIFY2(!form->modified(), "the save did not end");
+            // The file changed in that field's column alone: the place and the C.A.P. as stored.
+            QStringList altrove;
+            bool suo = false;
+            for (const Differenza &d : differenze(prima, fotografa(p.db))) {
+                if (d.tavola.compare(cs.tavola, Qt::CaseInsensitive) == 0 && d.riga == cs.riga
+                    && d.colonna.compare(esca.scrittura.nome, Qt::CaseInsensitive) == 0)
+                    suo = true;
+                else altrove << d.descrizione();
+            }
+            QVERIFY2(altrove.isEmpty(), qPrintable(QStringLiteral("changed besides %1: %2").arg(esca.scrittura.nome, altrove.join(QStringLiteral("; ")))));
+            QVERIFY2(suo, "the field changed was not stored");
+            // The verification tells what it told.
+            const QString verificaDopo = verifica(p.db, p.sa1);
+            QStringList persi;
+            for (const QString &l : nuove)
+                if (!verificaDopo.contains(l)) persi << l.trimmed();
+            QVERIFY2(persi.isEmpty(), qPrintable(QStringLiteral("findings lost: ") + persi.join(QStringLiteral(" | "))));
+
+            // A municipality typed over it, taken in and saved: its codes stored.
+            c = box;
+            QVERIFY(ritrova(w, c));
+            QVERIFY2(raggiungi(w, c, &perche), qPrintable(perche));
+            QVERIFY2(cambia(w, c, &era, &ora, &perche), qPrintable(perche));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            pompa();
+            QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
+            QVERIFY(form->saveButton()->isEnabled());
+            clic(form->saveButton());
+            pompa();
+            QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
+            QVERIFY2(!form->modified(), "the save did not end");
+            const QString nome = cb->Text();
+            QVERIFY2(!cb->luogoTenuto() && cb->Value() != 0, qPrintable(nome));
+            const Fotografia dopo = fotografa(p.db);
+            QCOMPARE(valoreDi(dopo, colPrv), QString::number(cb->istatProvincia()));
+            QCOMPARE(valoreDi(dopo, colCom), QString::number(cb->istatComune()));
+            const Value codici = sheettest::scalar(p.db, "SELECT prvIstat * 1000 + comIstat FROM Comuni WHERE comDesc = ?", {Value(nome)});
+            QCOMPARE(codici.toLong(), qint64(cb->Value()));
         });
         MsgService::setAnswerHook({});
         QVERIFY(dentro);
