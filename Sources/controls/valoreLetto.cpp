@@ -108,7 +108,9 @@ bool segnalatoDallaVerifica(GenereValore genere, const Value &letto, const Value
     case GenereValore::SiNo: c.forma = Forma::Flag; break;
     }
     static const tracciato::Riferimenti nessuno;
-    return !tracciato::valoreAmmesso(c, letto, accanto, nessuno, nullptr);
+    // A quantity field's own value is a real: judged as the column will store it.
+    const Value quantita = accanto.type() == Value::Type::Double ? Value(accanto.toCurrency()) : accanto;
+    return !tracciato::valoreAmmesso(c, letto, quantita, nessuno, nullptr);
 }
 
 namespace {

@@ -208,6 +208,7 @@ void campiQuantita::aggiungi(const CampoQuantita &def, QWidget *parent)
     c.slt->setValue(Value(0));
     if (!def.colonnaUnita.isEmpty()) {
         c.kgt = new comboKgt(parent);
+        c.kgt->setQuantita(c.slt);
         c.kgt->setObjectName(QStringLiteral("kgt_") + def.colonnaUnita);
         c.kgt->setField(def.colonnaUnita);
         c.kgt->setValue(Value(1));

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTableView>
 #include <sqlite3.h>
 #include "prove.h"
 #include "sheetTest.h"
@@ -745,6 +746,123 @@ private slots:
             QCOMPARE(codici.toLong(), qint64(cb->Value()));
         });
         MsgService::setAnswerHook({});
+        QVERIFY(dentro);
+    }
+
+    // A unit no list has (3) beside a quantity of 0, of nothing or of 5: the verification
+    // tells it beside 5 alone (the judge of the file judges a unit only beside a quantity
+    // other than 0), and the tool tip of the unit held says so exactly then. Each window's
+    // first unit box and the unit of its grids' first row, found by the census.
+    void unitaSegnalata_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<bool>("griglia");
+        QTest::addColumn<int>("quantita");   // 0, -1 nothing, 5
+        for (const Famiglia &f : famiglie)
+            for (const Famiglia::Voce &v : f.voci) {
+                if (v.almeno <= 0) continue;
+                Censo cs;
+                if (!censo(f, v.finestra, &cs)) {
+                    QTest::addRow("%s", qPrintable(v.finestra)) << v.finestra << false << -2;
+                    continue;
+                }
+                bool box = false, cella = false;
+                for (const Controllo &c : cs.controlli) {
+                    if (c.genere == Controllo::Unita && !c.scrittura.nome.isEmpty()) box = true;
+                    if (c.genere == Controllo::Cella && c.scrittura.nome.compare(QLatin1String("umi"), Qt::CaseInsensitive) == 0
+                        && !cs.righeGriglie.isEmpty())
+                        cella = true;
+                }
+                for (const bool g : {false, true}) {
+                    if (!(g ? cella : box)) continue;
+                    for (const int q : {0, -1, 5})
+                        QTest::addRow("%s%s, quantità %s", qPrintable(v.finestra), g ? " griglia" : "",
+                                      q < 0 ? "nulla" : qPrintable(QString::number(q)))
+                            << v.finestra << g << q;
+                }
+            }
+    }
+    void unitaSegnalata()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(bool, griglia);
+        QFETCH(int, quantita);
+        QVERIFY2(quantita >= -1, "the window was not censed");
+        Famiglia *fam = famigliaDi(famiglie, finestra);
+        QVERIFY(fam);
+        const Programma &p = fam->programma;
+        const Finestra f = fam->finestra(finestra);
+        Censo cs;
+        QVERIFY(censo(*fam, finestra, &cs));
+        QVERIFY(nuovoCaso(p));
+        const Fotografia f0 = fotografa(p.db);
+        // The unit's row and columns: the record's, its quantity's column named as the unit's
+        // ("umiGiacRec", "qtaGiacRec"); or the first row of the grids that has both.
+        Controllo unita;
+        QString tavola = cs.tavola, colUmi, colQta;
+        qint64 riga = cs.riga;
+        for (const Controllo &c : cs.controlli) {
+            if (griglia || c.genere != Controllo::Unita || c.scrittura.nome.isEmpty()) continue;
+            unita = c;
+            colUmi = c.scrittura.nome;
+            colQta = QString(colUmi).replace(QLatin1String("umi"), QLatin1String("qta")).replace(QLatin1String("Umi"), QLatin1String("Qta"));
+            break;
+        }
+        if (griglia)
+            for (const auto &r : cs.righeGriglie)
+                if (colonnaIn(f0.colonne.value(r.first), QStringLiteral("umi")) >= 0 && colonnaIn(f0.colonne.value(r.first), QStringLiteral("qta")) >= 0) {
+                    tavola = r.first;
+                    riga = r.second;
+                    colUmi = QStringLiteral("umi");
+                    colQta = QStringLiteral("qta");
+                    break;
+                }
+        QVERIFY2(colonnaIn(f0.colonne.value(tavola), colUmi) >= 0 && colonnaIn(f0.colonne.value(tavola), colQta) >= 0,
+                 qPrintable(QStringLiteral("%1: %2, %3").arg(tavola, colUmi, colQta)));
+        Bersaglio bu, bq;
+        bu.tavola = bq.tavola = tavola;
+        bu.riga = bq.riga = riga;
+        bu.colonna = colUmi;
+        bq.colonna = colQta;
+        bu.valore = Value(3);
+        bq.valore = quantita < 0 ? Value() : Value(qint64(quantita) * 10000);
+        QString perche;
+        QVERIFY2(scrivi(p.db, {bq, bu}, &perche), qPrintable(perche));
+        // The verification's finding of the unit: the judge's words of a unit beside a
+        // quantity, of the value 3 (no other unit of the file is 3).
+        bool segnalata = false;
+        const QStringList righe = verifica(p.db, p.sa1).split(QLatin1Char('\n'));
+        for (int i = 0; i + 1 < righe.size(); ++i)
+            if (righe[i].contains(QStringLiteral("il valore 3 del campo")) && righe[i + 1].contains(QStringLiteral("(t)"))) segnalata = true;
+        QVERIFY2(segnalata == (quantita > 0), qPrintable(righe.join(QLatin1Char('\n'))));
+
+        ScriptedMessages sm;
+        bool dentro = false;
+        f.usa([&](QWidget *w) {
+            dentro = true;
+            QString suggerimento;
+            if (griglia) {
+                // The cell held: the one unit 3 of the window's grids.
+                int tenute = 0;
+                for (slxGrid *g : w->findChildren<slxGrid *>()) {
+                    if (!diQuesta(w, g)) continue;
+                    for (int r = 1; r <= g->Rows(); ++r)
+                        for (int c = 1; c <= g->Cols(); ++c)
+                            if (g->cellaTenuta(r, c) && g->cellText(r, c) == QLatin1String("3")) {
+                                ++tenute;
+                                suggerimento = g->cellArea()->model()->data(g->cellArea()->model()->index(r - 1, c - 1), Qt::ToolTipRole).toString();
+                            }
+                }
+                QCOMPARE(tenute, 1);
+            } else {
+                Controllo c = unita;
+                QVERIFY(ritrova(w, c));
+                QVERIFY2(segnato(c), qPrintable(c.w->toolTip()));
+                suggerimento = c.w->toolTip();
+            }
+            QVERIFY2(suggerimento.contains(QStringLiteral("Valore memorizzato 3")), qPrintable(suggerimento));
+            QVERIFY2(suggerimento.contains(QStringLiteral("la verifica lo segnala")) == segnalata, qPrintable(suggerimento));
+        });
         QVERIFY(dentro);
     }
 
