@@ -80,8 +80,7 @@ bool registroUtente::salva(const DatiUtente &d)
         else rs_.MoveFirst();
         DatiUtente copia = d;
         for (int i = 0; i < 10 && ok; ++i)
-            // The place as the window hands it back (as read, or a place of the list, or none).
-            ok = rs_.setField(QLatin1String(colonne[i]), i == 2 || i == 3 ? *campo(copia, i) : vuotoANull(*campo(copia, i)));
+            ok = rs_.setField(QLatin1String(colonne[i]), vuotoANull(*campo(copia, i)));
         // The row stays pending while the user is asked about a file in use.
         ok = ok && !ripetiMentreInUso([this] {
                        if (rs_.Update()) return DbError();

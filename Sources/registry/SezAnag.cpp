@@ -1193,8 +1193,7 @@ void SezAnag::copiaUnitaLocale()
     if (!prendiUnitaLocale()) return;
     // The user's own copy: what it writes is his, as typed (the firm chosen again fills
     // nothing over it).
-    // The place as the other box holds it: one held as read is copied as it stands.
-    cmbCom[1]->letValue(cmbCom[0]->valoreProvincia(), cmbCom[0]->valoreComune());
+    cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
     cmbCom[1]->segnaDellUtente();
     for (int i = 0; i < 6; ++i) {
         slxText *da = slt[size_t(3 + i)], *a = slt[size_t(12 + i)];

@@ -36,6 +36,7 @@
 #include "sheetTest.h"
 #include "comboKgt.h"
 #include "legameColonna.h"
+#include "moduleFrame.h"
 #include "msgservice.h"
 #include "processo.h"
 #include "slxCombo.h"
@@ -186,6 +187,7 @@ struct Censo {
     qint64 riga = 0;
     QList<QPair<QString, qint64>> righeGriglie;
     bool estero = false;   // a module whose counterpart can stand abroad ("Estero")
+    bool privati = false;  // ... or private persons named by their municipality
 };
 
 // The control the test changes: a text field of a text column the test leaves, else a Yes/No
@@ -282,6 +284,25 @@ bool esteroIn(const QString &db, const QString &tavola, qint64 riga)
     return true;
 }
 
+// The module of `riga` of `tavola` made a module of private persons named by their
+// municipality, as the waste sheet's RT saves one: its place and the name it gives it. The
+// census then reaches the private side's municipality.
+const QString suffissoPrivati = QStringLiteral(" privati");
+// Every module of its kind of the same sheet alike, so that the one the window shows first
+// is one of them whatever their order.
+bool privatiIn(const QString &db, const QString &tavola, qint64 riga)
+{
+    const QList<Fotografia::Legame> legami = fotografa(db).legami.value(tavola);
+    if (legami.isEmpty()) return false;
+    const QString padre = legami.first().colonna;
+    sheettest::exec(db, QStringLiteral("UPDATE \"%1\" SET Privati = -1, codFisc = NULL, ragSoc = 'ROMA (RM)', prvIstat = 58, "
+                                       "comIstat = 91, via = NULL, civico = NULL, cap = NULL, nazID = 0 WHERE tipoMod = (SELECT "
+                                       "tipoMod FROM \"%1\" WHERE rowid = ?) AND \"%2\" = (SELECT \"%2\" FROM \"%1\" WHERE rowid = ?)")
+                        .arg(tavola, padre),
+                    {Value(riga), Value(riga)});
+    return true;
+}
+
 // The mark of a value held as read on the control: its tool tip saying why.
 bool segnato(const Controllo &c)
 {
@@ -318,14 +339,17 @@ class TestValoriAltrui : public QObject {
             *out = censi.value(finestra);
             return true;
         }
-        // A module on its foreign side: the module the window shows made a foreign
-        // counterpart's (esteroIn), the census of the window as it then shows it.
-        const bool estero = finestra.endsWith(suffissoEstero);
+        // A module on its foreign or private side: the module the window shows made a
+        // foreign counterpart's (esteroIn) or private persons' (privatiIn), the census of the
+        // window as it then shows it.
+        const bool estero = finestra.endsWith(suffissoEstero), privati = finestra.endsWith(suffissoPrivati);
+        const QString nome = estero ? finestra.chopped(suffissoEstero.size()) : privati ? finestra.chopped(suffissoPrivati.size()) : finestra;
         Censo italia;
-        if (estero && !censo(fam, finestra.chopped(suffissoEstero.size()), &italia)) return false;
-        const Finestra f = fam.finestra(estero ? finestra.chopped(suffissoEstero.size()) : finestra);
+        if ((estero || privati) && !censo(fam, nome, &italia)) return false;
+        const Finestra f = fam.finestra(nome);
         if (!nuovoCaso(fam.programma)) return false;
         if (estero && !esteroIn(fam.programma.db, italia.tavola, italia.riga)) return false;
+        if (privati && !privatiIn(fam.programma.db, italia.tavola, italia.riga)) return false;
         Censo c;
         ScriptedMessages sm;
         const bool aperta = f.usa([&](QWidget *w) {
@@ -340,6 +364,8 @@ class TestValoriAltrui : public QObject {
             for (QRadioButton *r : w->findChildren<QRadioButton *>())
                 if (diQuesta(w, r) && r->isVisible() && r->isEnabled() && r->text().remove(QLatin1Char('&')) == QLatin1String("Estero"))
                     c.estero = true;
+            // Private persons named by their municipality (the waste sheet's RT).
+            if (auto *m = qobject_cast<moduleFrame *>(w)) c.privati = m->descrittore().privati == TipoPrivati::PerComune;
             const Fotografia fot = fotografa(fam.programma.db);
             if (!rigaDelRecordIn(fot, recordDellaFinestra(f, w), &c.tavola, &c.riga)) return;
             // The rows the grids show: those of the tables keeping rows of the record.
@@ -587,12 +613,17 @@ private slots:
                     QTest::addRow("%s", qPrintable(v.finestra)) << v.finestra << -1 << 0;
                     continue;
                 }
-                int ordine = 0;
-                for (const Controllo &c : cs.controlli) {
-                    if (c.genere != Controllo::Comune) continue;
-                    for (Luogo l : luoghi)
-                        QTest::addRow("%s %s, %s", qPrintable(v.finestra), qPrintable(c.chiave), nomeDi(l)) << v.finestra << ordine << int(l);
-                    ++ordine;
+                // The module on its private side too, where a municipality names its persons.
+                const bool privati = cs.privati;
+                for (const QString &finestra : {v.finestra, v.finestra + suffissoPrivati}) {
+                    if (finestra != v.finestra && (!privati || !censo(f, finestra, &cs))) continue;
+                    int ordine = 0;
+                    for (const Controllo &c : cs.controlli) {
+                        if (c.genere != Controllo::Comune) continue;
+                        for (Luogo l : luoghi)
+                            QTest::addRow("%s %s, %s", qPrintable(finestra), qPrintable(c.chiave), nomeDi(l)) << finestra << ordine << int(l);
+                        ++ordine;
+                    }
                 }
             }
     }
@@ -602,10 +633,12 @@ private slots:
         QFETCH(int, ordine);
         QFETCH(int, luogo);
         QVERIFY2(ordine >= 0, "the window was not censed");
-        Famiglia *fam = famigliaDi(famiglie, finestra);
+        const bool privati = finestra.endsWith(suffissoPrivati);
+        const QString nome = privati ? finestra.chopped(suffissoPrivati.size()) : finestra;
+        Famiglia *fam = famigliaDi(famiglie, nome);
         QVERIFY(fam);
         const Programma &p = fam->programma;
-        const Finestra f = fam->finestra(finestra);
+        const Finestra f = fam->finestra(nome);
         Censo cs;
         QVERIFY(censo(*fam, finestra, &cs));
         Controllo box;
@@ -622,6 +655,7 @@ private slots:
 
         QVERIFY(nuovoCaso(p));
         const QString base = verificaBase(p);
+        if (privati) QVERIFY(privatiIn(p.db, cs.tavola, cs.riga));
         const Fotografia f0 = fotografa(p.db);
         const QStringList colonne = f0.colonne.value(cs.tavola);
         QVERIFY2(colonnaIn(colonne, colPrv) >= 0 && colonnaIn(colonne, colCom) >= 0,
