@@ -288,6 +288,14 @@ bool esteroIn(const QString &db, const QString &tavola, qint64 riga)
 // municipality, as the waste sheet's RT saves one: its place and the name it gives it. The
 // census then reaches the private side's municipality.
 const QString suffissoPrivati = QStringLiteral(" privati");
+// The window a row of the tables names: its name without the side it is shown on.
+QString finestraDellaRiga(const QString &riga)
+{
+    for (const QString &lato : {suffissoEstero, suffissoPrivati})
+        if (riga.endsWith(lato)) return riga.chopped(lato.size());
+    return riga;
+}
+
 // Every module of its kind of the same sheet alike, so that the one the window shows first
 // is one of them whatever their order.
 bool privatiIn(const QString &db, const QString &tavola, qint64 riga)
@@ -316,6 +324,67 @@ bool segnato(const Controllo &c)
     return w->toolTip().contains(QStringLiteral("memorizzato"));
 }
 
+// Every box of the save: the window's own questions answered "Sì"; any other box is told in
+// `inattesi`, a fault.
+void rispondiAlleDomande(const Finestra &f, QStringList *inattesi)
+{
+    MsgService::setAnswerHook([f, inattesi](const MsgRecord &b) {
+        if (b.kind != MsgRecord::Box) return 0;
+        QStringList domande = f.conferme;
+        domande << QStringLiteral("nessuna quantità inserita, salvo lo stesso") << QStringLiteral("Procedo con il salvataggio?");
+        for (const QString &c : domande)
+            if (b.text.contains(c) && (b.buttons == vbYesNo || b.buttons == vbYesNoCancel)) return int(vbYes);
+        *inattesi << b.text;
+        return 0;
+    });
+}
+
+// The control `c` of the window `w` changed as the user does (typed over with `testo` when
+// given), left with Tab and the window's "Salva" clicked: the save ends with no box but the
+// window's questions. Check QTest::currentTestFailed() after it.
+void cambiaESalva(QWidget *w, const Controllo &c, const QStringList &inattesi, const QString &testo = QString())
+{
+    Controllo x = c;
+    QVERIFY(ritrova(w, x));
+    QString era, ora, perche;
+    QVERIFY2(raggiungi(w, x, &perche), qPrintable(perche));
+    QVERIFY2(cambia(w, x, &era, &ora, &perche, testo), qPrintable(perche));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    pompa();
+    QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
+    slxForm *form = formDi(w);
+    QVERIFY(form && form->saveButton() && form->saveButton()->isEnabled());
+    clic(form->saveButton());
+    pompa();
+    QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
+    QVERIFY2(!form->modified(), "the save did not end");
+}
+
+// The file changed, since `prima`, in the columns `colonne` (lower case) of the row `riga` of
+// `tavola` alone, and in one of them at least.
+void soloNelleColonne(const Fotografia &prima, const QString &db, const QString &tavola, qint64 riga, const QSet<QString> &colonne,
+                      const QString &campo)
+{
+    QStringList altrove;
+    bool suo = false;
+    for (const Differenza &d : differenze(prima, fotografa(db))) {
+        if (d.tavola.compare(tavola, Qt::CaseInsensitive) == 0 && d.riga == riga && colonne.contains(d.colonna.toLower()))
+            suo = true;
+        else altrove << d.descrizione();
+    }
+    QVERIFY2(altrove.isEmpty(), qPrintable(QStringLiteral("changed besides %1: %2").arg(campo, altrove.join(QStringLiteral("; ")))));
+    QVERIFY2(suo, "the field changed was not stored");
+}
+
+// Each of the verification's findings `righe` still in its report `dopo`.
+void nessunaPersa(const QStringList &righe, const QString &dopo)
+{
+    QStringList persi;
+    for (const QString &l : righe)
+        if (!dopo.contains(l)) persi << l.trimmed();
+    QVERIFY2(persi.isEmpty(), qPrintable(QStringLiteral("findings lost: ") + persi.join(QStringLiteral(" | "))));
+}
+
 } // namespace
 
 class TestValoriAltrui : public QObject {
@@ -324,6 +393,14 @@ class TestValoriAltrui : public QObject {
     QList<Famiglia> famiglie;
     QHash<QString, Censo> censi;
     QHash<QString, QString> verificheBase;   // the verification of each family's base, as copied
+
+    // The family of the window a row of the tables names, and the window (nullptr: none).
+    Famiglia *famigliaDellaRiga(const QString &riga, Finestra *f)
+    {
+        Famiglia *fam = famigliaDi(famiglie, finestraDellaRiga(riga));
+        if (fam) *f = fam->finestra(finestraDellaRiga(riga));
+        return fam;
+    }
 
     // The verification of the case's database as the family's base has it (its first case).
     QString verificaBase(const Programma &p)
@@ -343,7 +420,7 @@ class TestValoriAltrui : public QObject {
         // foreign counterpart's (esteroIn) or private persons' (privatiIn), the census of the
         // window as it then shows it.
         const bool estero = finestra.endsWith(suffissoEstero), privati = finestra.endsWith(suffissoPrivati);
-        const QString nome = estero ? finestra.chopped(suffissoEstero.size()) : privati ? finestra.chopped(suffissoPrivati.size()) : finestra;
+        const QString nome = finestraDellaRiga(finestra);
         Censo italia;
         if ((estero || privati) && !censo(fam, nome, &italia)) return false;
         const Finestra f = fam.finestra(nome);
@@ -420,11 +497,11 @@ private slots:
         QFETCH(int, genere);
         const Altrui a = Altrui(genere);
         const bool estero = finestra.endsWith(suffissoEstero);
-        const QString nome = estero ? finestra.chopped(suffissoEstero.size()) : finestra;
-        Famiglia *fam = famigliaDi(famiglie, nome);
+        const QString nome = finestraDellaRiga(finestra);
+        Finestra f;
+        Famiglia *fam = famigliaDellaRiga(finestra, &f);
         QVERIFY(fam);
         const Programma &p = fam->programma;
-        const Finestra f = fam->finestra(nome);
         Censo cs, italia;
         QVERIFY2(censo(*fam, finestra, &cs), "the window was not censed");
         if (estero) QVERIFY(censo(*fam, nome, &italia));
@@ -507,15 +584,7 @@ private slots:
         // Every box: the window's own questions answered "Sì"; any other box a fault.
         ScriptedMessages sm;
         QStringList inattesi;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (b.kind != MsgRecord::Box) return 0;
-            QStringList domande = f.conferme;
-            domande << QStringLiteral("nessuna quantità inserita, salvo lo stesso") << QStringLiteral("Procedo con il salvataggio?");
-            for (const QString &c : domande)
-                if (b.text.contains(c) && (b.buttons == vbYesNo || b.buttons == vbYesNoCancel)) return int(vbYes);
-            inattesi << b.text;
-            return 0;
-        });
+        rispondiAlleDomande(f, &inattesi);
         bool dentro = false;
         Controllo tenuto, unita;
         f.usa([&](QWidget *w) {
@@ -534,55 +603,28 @@ private slots:
                 }
                 QVERIFY2(senzaSegno.isEmpty(), qPrintable(QStringLiteral("not marked: ") + senzaSegno.join(QStringLiteral("; "))));
             }
-            // Another field changed as the user does, "Salva" clicked.
-            Controllo c = esca;
-            QVERIFY(ritrova(w, c));
-            QString era, ora, perche;
-            QVERIFY2(raggiungi(w, c, &perche), qPrintable(perche));
-            QVERIFY2(cambia(w, c, &era, &ora, &perche), qPrintable(perche));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            pompa();
-            slxForm *form = formDi(w);
-            QVERIFY(form && form->saveButton() && form->saveButton()->isEnabled());
-            clic(form->saveButton());
-            pompa();
-            QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
-            QVERIFY2(!form->modified(), "the save did not end");
-            // The file changed in that field's column alone.
-            QStringList altrove;
-            bool suo = false;
-            for (const Differenza &d : differenze(prima, fotografa(p.db))) {
-                if (d.tavola.compare(cs.tavola, Qt::CaseInsensitive) == 0 && d.riga == cs.riga && dellEsca.contains(d.colonna.toLower()))
-                    suo = true;
-                else altrove << d.descrizione();
-            }
-            QVERIFY2(altrove.isEmpty(), qPrintable(QStringLiteral("changed besides %1: %2").arg(esca.scrittura.nome, altrove.join(QStringLiteral("; ")))));
-            QVERIFY2(suo, "the field changed was not stored");
+            // Another field changed as the user does, "Salva" clicked: the file changed in that
+            // field's column alone.
+            cambiaESalva(w, esca, inattesi);
+            if (QTest::currentTestFailed()) return;
+            soloNelleColonne(prima, p.db, cs.tavola, cs.riga, dellEsca, esca.scrittura.nome);
             if (QTest::currentTestFailed() || a != Altrui::Testo) return;
 
             // The verification still tells what it told of them: each finding of a value of
             // another tool's, before the save, after it too.
-            const QString verificaDopo = verifica(p.db, p.sa1);
-            QStringList persi;
+            QStringList detti;
             for (const QString &l : verificaPrima.split(QLatin1Char('\n')))
-                if (l.contains(QStringLiteral("il valore ")) && !verificaDopo.contains(l)) persi << l.trimmed();
-            QVERIFY2(persi.isEmpty(), qPrintable(QStringLiteral("findings lost: ") + persi.join(QStringLiteral(" | "))));
+                if (l.contains(QStringLiteral("il valore "))) detti << l;
+            nessunaPersa(detti, verifica(p.db, p.sa1));
             QVERIFY2(verificaPrima.contains(QStringLiteral("non è una quantità")) || !verificaPrima.contains(QStringLiteral("12600,25")),
                      qPrintable(verificaPrima));
 
             // Typed over, a quantity and a unit are stored as typed.
             for (Controllo x : {tenuto, unita}) {
                 if (!x.w) continue;
-                QVERIFY(ritrova(w, x));
                 const QString colonna = x.scrittura.nome;
-                QVERIFY2(raggiungi(w, x, &perche), qPrintable(perche));
-                QVERIFY2(cambia(w, x, &era, &ora, &perche, x.genere == Controllo::Campo ? QStringLiteral("7") : QString()), qPrintable(perche));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                pompa();
-                QVERIFY(form->saveButton()->isEnabled());
-                clic(form->saveButton());
-                pompa();
-                QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
+                cambiaESalva(w, x, inattesi, x.genere == Controllo::Campo ? QStringLiteral("7") : QString());
+                if (QTest::currentTestFailed()) return;
                 const Fotografia dopo = fotografa(p.db);
                 const int i = colonnaIn(dopo.colonne.value(cs.tavola), colonna);
                 QVERIFY(i >= 0);
@@ -634,11 +676,10 @@ private slots:
         QFETCH(int, luogo);
         QVERIFY2(ordine >= 0, "the window was not censed");
         const bool privati = finestra.endsWith(suffissoPrivati);
-        const QString nome = privati ? finestra.chopped(suffissoPrivati.size()) : finestra;
-        Famiglia *fam = famigliaDi(famiglie, nome);
+        Finestra f;
+        Famiglia *fam = famigliaDellaRiga(finestra, &f);
         QVERIFY(fam);
         const Programma &p = fam->programma;
-        const Finestra f = fam->finestra(nome);
         Censo cs;
         QVERIFY(censo(*fam, finestra, &cs));
         Controllo box;
@@ -701,15 +742,7 @@ private slots:
 
         ScriptedMessages sm;
         QStringList inattesi;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (b.kind != MsgRecord::Box) return 0;
-            QStringList domande = f.conferme;
-            domande << QStringLiteral("nessuna quantità inserita, salvo lo stesso") << QStringLiteral("Procedo con il salvataggio?");
-            for (const QString &c : domande)
-                if (b.text.contains(c) && (b.buttons == vbYesNo || b.buttons == vbYesNoCancel)) return int(vbYes);
-            inattesi << b.text;
-            return 0;
-        });
+        rispondiAlleDomande(f, &inattesi);
         bool dentro = false;
         f.usa([&](QWidget *w) {
             dentro = true;
@@ -725,52 +758,19 @@ private slots:
                 QVERIFY2(cb->toolTip().contains(QStringLiteral("ed è ora ROMA (058 091)")), qPrintable(cb->toolTip()));
             QVERIFY2(cb->toolTip().contains(QStringLiteral("la verifica lo segnala")) == !nuove.isEmpty(),
                      qPrintable(cb->toolTip() + QStringLiteral("\n---\n") + nuove.join(QLatin1Char('\n'))));
-            // Another field changed as the user does, "Salva" clicked.
+            // Another field changed as the user does, "Salva" clicked: the file changed in that
+            // field's column alone, the place and the C.A.P. as stored; the verification tells
+            // what it told.
             const Controllo esca = cs.controlli[::esca(finestra, cs, f0)];
-            Controllo e = esca;
-            QVERIFY(ritrova(w, e));
-            QString era, ora;
-            QVERIFY2(raggiungi(w, e, &perche), qPrintable(perche));
-            QVERIFY2(cambia(w, e, &era, &ora, &perche), qPrintable(perche));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            pompa();
-            slxForm *form = formDi(w);
-            QVERIFY(form && form->saveButton() && form->saveButton()->isEnabled());
-            clic(form->saveButton());
-            pompa();
-            QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
-            QVERIFY2(!form->modified(), "the save did not end");
-            // The file changed in that field's column alone: the place and the C.A.P. as stored.
-            QStringList altrove;
-            bool suo = false;
-            for (const Differenza &d : differenze(prima, fotografa(p.db))) {
-                if (d.tavola.compare(cs.tavola, Qt::CaseInsensitive) == 0 && d.riga == cs.riga
-                    && d.colonna.compare(esca.scrittura.nome, Qt::CaseInsensitive) == 0)
-                    suo = true;
-                else altrove << d.descrizione();
-            }
-            QVERIFY2(altrove.isEmpty(), qPrintable(QStringLiteral("changed besides %1: %2").arg(esca.scrittura.nome, altrove.join(QStringLiteral("; ")))));
-            QVERIFY2(suo, "the field changed was not stored");
-            // The verification tells what it told.
-            const QString verificaDopo = verifica(p.db, p.sa1);
-            QStringList persi;
-            for (const QString &l : nuove)
-                if (!verificaDopo.contains(l)) persi << l.trimmed();
-            QVERIFY2(persi.isEmpty(), qPrintable(QStringLiteral("findings lost: ") + persi.join(QStringLiteral(" | "))));
+            cambiaESalva(w, esca, inattesi);
+            if (QTest::currentTestFailed()) return;
+            soloNelleColonne(prima, p.db, cs.tavola, cs.riga, {esca.scrittura.nome.toLower()}, esca.scrittura.nome);
+            nessunaPersa(nuove, verifica(p.db, p.sa1));
+            if (QTest::currentTestFailed()) return;
 
             // A municipality typed over it, taken in and saved: its codes stored.
-            c = box;
-            QVERIFY(ritrova(w, c));
-            QVERIFY2(raggiungi(w, c, &perche), qPrintable(perche));
-            QVERIFY2(cambia(w, c, &era, &ora, &perche), qPrintable(perche));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            pompa();
-            QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
-            QVERIFY(form->saveButton()->isEnabled());
-            clic(form->saveButton());
-            pompa();
-            QVERIFY2(inattesi.isEmpty(), qPrintable(inattesi.join(QStringLiteral(" | "))));
-            QVERIFY2(!form->modified(), "the save did not end");
+            cambiaESalva(w, box, inattesi);
+            if (QTest::currentTestFailed()) return;
             const QString nome = cb->Text();
             QVERIFY2(!cb->luogoTenuto() && cb->Value() != 0, qPrintable(nome));
             const Fotografia dopo = fotografa(p.db);
