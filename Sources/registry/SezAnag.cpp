@@ -489,10 +489,11 @@ bool SezAnag::caricaDichiarazioni()
            >= 0;
 }
 
-void SezAnag::scriviComune(int i, const Value &prv, const Value &com)
+void SezAnag::scriviComune(int i, const Value &prv, const Value &com, bool letto)
 {
     comboCom *c = cmbCom[size_t(i)];
-    c->letValue(prv, com);
+    if (letto) c->letValue(prv, com);
+    else c->setValue(Value(qint64(nullToLng(prv)) * 1000 + nullToLng(com)));
     slt[i == 0 ? 3 : 12]->setValue(testoONull(c->Sigla()));
 }
 
@@ -1120,10 +1121,10 @@ void SezAnag::copiaAnnoPrecedente()
     slt[1]->setValue(v("ragSoc"));
     slt[2]->setValue(Value(nullToLng(v("REA"))));
     const auto ul = comuneConvertito(v("prvIstat"), v("comIstat"), v("cap"));
-    scriviComune(0, ul[0], ul[1]);
+    scriviComune(0, ul[0], ul[1], false);
     slt[6]->setValue(ul[2].isNull() ? Value() : Value(nullToStr(ul[2])));
     const auto sl = comuneConvertito(v("slPrvIstat"), v("slComIstat"), v("slCap"));
-    scriviComune(1, sl[0], sl[1]);
+    scriviComune(1, sl[0], sl[1], false);
     slt[15]->setValue(sl[2].isNull() ? Value() : Value(nullToStr(sl[2])));
     slt[4]->setValue(v("via"));
     slt[5]->setValue(v("civico"));
