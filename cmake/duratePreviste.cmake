@@ -95,7 +95,7 @@ set(QUB_DURATE_PREVISTE
   shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 39  shell.tst_mainmenu 2
   shell.tst_nonScrivibile 1  shell.tst_registration 4  shell.tst_sessione 0  shell.tst_startup 8
   shell.tst_tastiShell 0
-  strade.tst_apriInUso 38  strade.tst_colonnaTolta 7  strade.tst_valoriAltrui 40  strade.tst_famiglie_moduliimb_annulla 8
+  strade.tst_apriInUso 38  strade.tst_colonnaTolta 7  strade.tst_valoriAltrui 48  strade.tst_famiglie_moduliimb_annulla 8
   strade.tst_famiglie_moduliimb_no 15  strade.tst_famiglie_moduliimb_si 22
   strade.tst_famiglie_moduliraee_no 27  strade.tst_famiglie_moduliraee_si 34
   strade.tst_famiglie_moduliveicoli_no 17  strade.tst_famiglie_moduliveicoli_si 22

@@ -25,7 +25,8 @@
 // codes, marked, its tool tip saying that the verification tells it exactly where the
 // verification does; a save of another field leaves the province, the municipality and the
 // C.A.P. as stored and the verification's findings as they were; a municipality typed over it
-// is stored.
+// is stored. The side each module that can stand abroad opens on, given a place as this
+// program stores it or a pair with one code Null or 0: abroad with no place at all alone.
 #include <QtTest>
 #include <QCheckBox>
 #include <QComboBox>
@@ -781,6 +782,86 @@ private slots:
         });
         MsgService::setAnswerHook({});
         QVERIFY(dentro);
+    }
+
+    // The side a module opens on, read from its place as the verification reads it: abroad
+    // with no place at all (each code Null or 0), in Italy with any other pair. A module as
+    // this program stores it keeps its side (a place of the list in Italy; abroad 0 and 0,
+    // or Null, beside a country); a pair the list lacks with one code Null or 0 beside a
+    // code or a text is a place in Italy, held as read and told by the verification, never
+    // taken for a foreign counterpart's. Each module whose counterpart can stand abroad.
+    void latoDelLuogo_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("luogo");   // the module's place as stored
+        QTest::addColumn<bool>("estero");     // the side it opens on
+        QTest::addColumn<bool>("tenuto");     // a place held as read
+        struct Caso {
+            const char *nome, *luogo;
+            bool estero, tenuto;
+        };
+        const Caso casi[] = {
+            {"un comune dell'elenco", "prvIstat = 58, comIstat = 91", false, false},
+            {"all'estero, 0 e 0", "prvIstat = 0, comIstat = 0", true, false},
+            {"all'estero, nulli", "prvIstat = NULL, comIstat = NULL", true, false},
+            {"all'estero, 0 e nullo", "prvIstat = 0, comIstat = NULL", true, false},
+            {"una provincia e il comune 0", "prvIstat = 999, comIstat = 0", false, true},
+            {"una provincia e il comune nullo", "prvIstat = 58, comIstat = NULL", false, true},
+            {"la provincia 0 e un comune", "prvIstat = 0, comIstat = 7", false, true},
+            {"un testo e il comune nullo", "prvIstat = 'abc', comIstat = NULL", false, true},
+        };
+        for (const Famiglia &f : famiglie)
+            for (const Famiglia::Voce &v : f.voci) {
+                Censo cs;
+                if (v.almeno <= 0 || !censo(f, v.finestra, &cs) || !(cs.estero || cs.privati)) continue;
+                for (const Caso &c : casi)
+                    QTest::addRow("%s, %s", qPrintable(v.finestra), c.nome) << v.finestra << QString::fromUtf8(c.luogo) << c.estero << c.tenuto;
+            }
+    }
+    void latoDelLuogo()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, luogo);
+        QFETCH(bool, estero);
+        QFETCH(bool, tenuto);
+        Finestra f;
+        Famiglia *fam = famigliaDellaRiga(finestra, &f);
+        QVERIFY(fam);
+        const Programma &p = fam->programma;
+        Censo cs;
+        QVERIFY(censo(*fam, finestra, &cs));
+        QVERIFY(nuovoCaso(p));
+        const QString base = verificaBase(p);
+        // Abroad as the window saves a foreign counterpart (a country, no address), then the
+        // place as the case has it.
+        if (estero) QVERIFY(esteroIn(p.db, cs.tavola, cs.riga));
+        sheettest::exec(p.db, QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(cs.tavola, luogo), {Value(cs.riga)});
+        QStringList nonInArchivio;
+        for (const QString &l : verifica(p.db, p.sa1).split(QLatin1Char('\n')))
+            if (l.contains(QStringLiteral("Comune non presente in archivio")) && !base.contains(l)) nonInArchivio << l;
+        // The verification tells a place held, and no other.
+        QCOMPARE(!nonInArchivio.isEmpty(), tenuto);
+
+        ScriptedMessages sm;
+        bool dentro = false;
+        f.usa([&](QWidget *w) {
+            dentro = true;
+            auto *italia = w->findChild<QRadioButton *>(QStringLiteral("optItalia"));
+            auto *fuori = w->findChild<QRadioButton *>(QStringLiteral("optEstero"));
+            QVERIFY(italia && fuori);
+            QCOMPARE(fuori->isChecked(), estero);
+            QCOMPARE(italia->isChecked(), !estero);
+            comboCom *cb = nullptr;
+            for (comboCom *c : w->findChildren<comboCom *>())
+                if (diQuesta(w, c)) cb = c;
+            QVERIFY(cb);
+            QCOMPARE(cb->isEnabled(), !estero);
+            if (estero) return;
+            QCOMPARE(cb->luogoTenuto(), tenuto);
+            if (!tenuto) QCOMPARE(cb->Value(), 58091);
+        });
+        QVERIFY(dentro);
+        QCOMPARE(sm.boxes().size(), 0);
     }
 
     // A unit no list has (3) beside a quantity of 0, of nothing or of 5: the verification
