@@ -21,9 +21,9 @@
 // The place of each municipality box of each window (SA1's two, the counterpart block of the
 // modules, RE, UO and UD, the register of firms' "Modifica", the registration), found by the
 // census, given a pair the list of municipalities lacks (a province or a municipality of no
-// row, Null beside a code, a text, the old codes of a municipality renumbered): shown by its
-// codes, marked, its tool tip saying that the verification tells it exactly where the
-// verification does; a save of another field leaves the province, the municipality and the
+// row, Null beside a code, a text beside a code or Null, the old codes of a municipality
+// renumbered): shown by its codes, marked, its tool tip saying that the verification tells it
+// exactly where the verification does; a save of another field leaves the province, the municipality and the
 // C.A.P. as stored and the verification's findings as they were; a municipality typed over it
 // is stored. The side each module that can stand abroad opens on, given a place as this
 // program stores it or a pair with one code Null or 0: abroad with no place at all alone.
@@ -132,9 +132,9 @@ std::optional<Value> altrui(Altrui a, const QString &tipo, const Controllo &c, c
 }
 
 // A pair of codes another tool may leave in a place's two columns.
-enum class Luogo { ProvinciaAssente, ComuneAssente, ProvinciaNulla, ComuneNullo, Testo, Rinumerato };
+enum class Luogo { ProvinciaAssente, ComuneAssente, ProvinciaNulla, ComuneNullo, Testo, TestoENullo, Rinumerato };
 const Luogo luoghi[] = {Luogo::ProvinciaAssente, Luogo::ComuneAssente, Luogo::ProvinciaNulla, Luogo::ComuneNullo, Luogo::Testo,
-                        Luogo::Rinumerato};
+                        Luogo::TestoENullo, Luogo::Rinumerato};
 const char *nomeDi(Luogo l)
 {
     switch (l) {
@@ -143,6 +143,7 @@ const char *nomeDi(Luogo l)
     case Luogo::ProvinciaNulla: return "la provincia nulla";
     case Luogo::ComuneNullo: return "il comune nullo";
     case Luogo::Testo: return "un testo";
+    case Luogo::TestoENullo: return "un testo e il comune nullo";
     case Luogo::Rinumerato: return "un comune rinumerato";
     }
     return "";
@@ -401,6 +402,14 @@ class TestValoriAltrui : public QObject {
         Famiglia *fam = famigliaDi(famiglie, finestraDellaRiga(riga));
         if (fam) *f = fam->finestra(finestraDellaRiga(riga));
         return fam;
+    }
+
+    // The family, the window and the census of the window a row of the tables names; false
+    // when one is missing.
+    bool delCaso(const QString &riga, Famiglia **fam, Finestra *f, Censo *cs)
+    {
+        *fam = famigliaDellaRiga(riga, f);
+        return *fam && censo(**fam, riga, cs);
     }
 
     // The verification of the case's database as the family's base has it (its first case).
@@ -678,11 +687,10 @@ private slots:
         QVERIFY2(ordine >= 0, "the window was not censed");
         const bool privati = finestra.endsWith(suffissoPrivati);
         Finestra f;
-        Famiglia *fam = famigliaDellaRiga(finestra, &f);
-        QVERIFY(fam);
-        const Programma &p = fam->programma;
+        Famiglia *fam = nullptr;
         Censo cs;
-        QVERIFY(censo(*fam, finestra, &cs));
+        QVERIFY(delCaso(finestra, &fam, &f, &cs));
+        const Programma &p = fam->programma;
         Controllo box;
         int k = 0;
         for (const Controllo &c : cs.controlli)
@@ -712,6 +720,8 @@ private slots:
         case Luogo::ProvinciaNulla: com = Value(91); break;
         case Luogo::ComuneNullo: prv = Value(58); break;
         case Luogo::Testo: prv = Value(QStringLiteral("abc")); com = Value(7); break;
+        // Neither code a number: still a place, never a missing one for a required check.
+        case Luogo::TestoENullo: prv = Value(QStringLiteral("abc")); break;
         case Luogo::Rinumerato:
             // The old codes of a municipality renumbered, which the list has no more: the
             // change table names the one it is now.
@@ -825,11 +835,10 @@ private slots:
         QFETCH(bool, estero);
         QFETCH(bool, tenuto);
         Finestra f;
-        Famiglia *fam = famigliaDellaRiga(finestra, &f);
-        QVERIFY(fam);
-        const Programma &p = fam->programma;
+        Famiglia *fam = nullptr;
         Censo cs;
-        QVERIFY(censo(*fam, finestra, &cs));
+        QVERIFY(delCaso(finestra, &fam, &f, &cs));
+        const Programma &p = fam->programma;
         QVERIFY(nuovoCaso(p));
         const QString base = verificaBase(p);
         // Abroad as the window saves a foreign counterpart (a country, no address), then the
