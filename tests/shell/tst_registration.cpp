@@ -36,6 +36,12 @@ class TestRegistration : public QObject {
     // Shows a window and waits until it is the active one, so that the focus moves
     // between its fields as the user moves it.
     static bool mostra(QWidget *w) { return shelltest::mostra(w); }
+    // "Chiudi" clicked: true once the window has gone.
+    static bool chiudi(Registra *r)
+    {
+        QTest::mouseClick(r->slb[1], Qt::LeftButton);
+        return QTest::qWaitFor([r] { return !r->isVisible(); }, 5000);
+    }
     // A program started on a database without a user (the registration shown at
     // start-up is left at once by the test runner).
     static void startWithoutUser(const QTemporaryDir &dir)
@@ -425,8 +431,7 @@ private slots:
             QTest::keyClick(r->cmbCom->comboBox(), Qt::Key_Tab);
             QTest::mouseClick(r->slb[0], Qt::LeftButton);
             salvata = !r->form()->modified();
-            QTest::mouseClick(r->slb[1], Qt::LeftButton);   // "Chiudi"
-            chiusa = QTest::qWaitFor([r] { return !r->isVisible(); }, 5000);
+            chiusa = chiudi(r);
             return 0;
         });
         QCOMPARE(shelltest::start({}, dir.path()), -1);
@@ -482,8 +487,7 @@ private slots:
             vuota = vuota && r->cmbCom->Value() == 0;
             spento = !r->slb[0]->isEnabled();
             if (!mostra(r)) return 0;
-            QTest::mouseClick(r->slb[1], Qt::LeftButton);   // "Chiudi"
-            chiusa = QTest::qWaitFor([r] { return !r->isVisible(); }, 5000);
+            chiusa = chiudi(r);
             return 0;
         });
         QCOMPARE(shelltest::start({}, dir.path()), -1);
