@@ -15,8 +15,8 @@ set(QUB_DURATE_PREVISTE
   controlpages.tst_propPageDialog 0  controlpages.tst_slxGridCol 0
   controlpages.tst_slxTextChars 0  controlpages.tst_slxTextData 0
   controls.tst_bottoneFuoco 0  controls.tst_buttons 0  controls.tst_campiInattivi 0
-  controls.tst_combos 1  controls.tst_comuneIntero 2  controls.tst_corpoScorrevole 0
-  controls.tst_dopoAutoTab 0  controls.tst_fndBar 0  controls.tst_hNav 0  controls.tst_schede 0
+  controls.tst_combos 1  controls.tst_comuneIntero 2  controls.tst_comuneTenuto 0  controls.tst_corpoScorrevole 0
+  controls.tst_dopoAutoTab 0  controls.tst_fndBar 0  controls.tst_hNav 0  controls.tst_schede 0  controls.tst_segnalato 0
   controls.tst_slxFormStrade 0  controls.tst_slxModule 0  controls.tst_slxText 0
   controls.tst_slxTextEngine 0  controls.tst_slxgrid 1  controls.tst_tabGriglia 1
   controls.tst_tastiComandi 0  controls.tst_twips 0  controls.tst_typedKeys 0
@@ -95,7 +95,7 @@ set(QUB_DURATE_PREVISTE
   shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 39  shell.tst_mainmenu 2
   shell.tst_nonScrivibile 1  shell.tst_registration 4  shell.tst_sessione 0  shell.tst_startup 8
   shell.tst_tastiShell 0
-  strade.tst_apriInUso 38  strade.tst_colonnaTolta 7  strade.tst_valoriAltrui 22  strade.tst_famiglie_moduliimb_annulla 8
+  strade.tst_apriInUso 38  strade.tst_colonnaTolta 7  strade.tst_valoriAltrui 48  strade.tst_famiglie_moduliimb_annulla 8
   strade.tst_famiglie_moduliimb_no 15  strade.tst_famiglie_moduliimb_si 22
   strade.tst_famiglie_moduliraee_no 27  strade.tst_famiglie_moduliraee_si 34
   strade.tst_famiglie_moduliveicoli_no 17  strade.tst_famiglie_moduliveicoli_si 22

@@ -149,6 +149,7 @@ CampoQta campoQta(QWidget *parent, int i, const QString &etichetta, const QStrin
     c.umi = new comboKgt(parent);
     c.umi->setObjectName(QStringLiteral("kgt%1").arg(i));
     c.umi->setField(colUmi);
+    c.umi->setQuantita(c.qta);
     c.umi->setGeometry(x + larghezzaEtichetta + larghezzaQta + 8, y, larghezzaUmi, altezzaCampo);
     return c;
 }

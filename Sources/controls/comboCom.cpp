@@ -7,6 +7,9 @@
 #include "modMain.h"
 #include "vb.h"
 #include "msgservice.h"
+#include "regoleFinestre.h"
+#include "lookups.h"
+#include "modFunz.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -89,7 +92,11 @@ comboCom::comboCom(QWidget *parent)
         typed_ = true;
         digitato_ = true;
     });
-    connect(cmb_, &QComboBox::editTextChanged, this, [this] { modified_ = true; });
+    connect(cmb_, &QComboBox::editTextChanged, this, [this] {
+        modified_ = true;
+        // A place held is marked while the line shows its codes.
+        if (provinciaLetta_.tenuto()) segna();
+    });
     connect(cmb_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         sel_ = i;
         modified_ = true;
@@ -137,6 +144,38 @@ int comboCom::Value() const
 
 int comboCom::istatComune() const { return Value() % 1000; }
 int comboCom::istatProvincia() const { return Value() / 1000; }
+
+::Value comboCom::valoreProvincia() const
+{
+    return provinciaLetta_.comeLetto() ? provinciaLetta_.letto() : ::Value(istatProvincia());
+}
+
+::Value comboCom::valoreComune() const
+{
+    return comuneLetto_.comeLetto() ? comuneLetto_.letto() : ::Value(istatComune());
+}
+
+bool comboCom::senzaComune() const
+{
+    return Value() == 0 && regole::luogoMancante(valoreProvincia(), valoreComune());
+}
+
+QString comboCom::testoTenuto() const { return testoLuogo(provinciaLetta_.letto(), comuneLetto_.letto()); }
+
+void comboCom::setVerificato(bool on)
+{
+    verificato_ = on;
+    segna();
+}
+
+void comboCom::segna()
+{
+    const bool segnato = luogoTenuto() && cmb_->currentText() == testoTenuto();
+    segnaComeTenuto(this,
+                    segnato ? spiegazioneLuogo(provinciaLetta_.letto(), comuneLetto_.letto(), provinciaLetta_.motivo(), verificato_)
+                            : QString(),
+                    cmb_);
+}
 QString comboCom::cap() const { auto d = details(); return d ? (*d)[0] : QString(); }
 int comboCom::CCIAA() const { auto d = details(); return d ? int(vb::Val((*d)[1])) : 0; }
 QString comboCom::Provincia() const { auto d = details(); return d ? (*d)[2] : QString(); }
@@ -144,23 +183,54 @@ QString comboCom::Sigla() const { auto d = details(); return d ? (*d)[3] : QStri
 
 void comboCom::setValue(const ::Value &v)
 {
+    // The window's own place, by its combined code: one the list lacks loads nothing.
     bool ok = false;
     double d = 0;
     if (v.isNumeric() || v.isText()) d = v.toDouble(&ok);
-    if (!ok || v.isNull()) { letValue(0, 0); return; }
-    const qint64 code = qint64(std::floor(d));
-    letValue(::Value(qint64(code / 1000)), ::Value(qint64(code % 1000)));
+    qint64 code = 0;
+    if (ok && !v.isNull()) code = qint64(std::floor(d));
+    carica(::Value(qint64(code / 1000)), ::Value(qint64(code % 1000)));
+    provinciaLetta_.sostituisci();
+    comuneLetto_.sostituisci();
+    azzera();
 }
 
 int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
+{
+    const int result = carica(myProv, myCom);
+    // As read: handed back as it is until the user takes in another place; one the list
+    // lacks (none of the list's, and not no place) is shown as stored.
+    QString motivo = result != 0 ? QString() : motivoLuogo(myProv, myCom, false);
+    qint64 p = 0, c = 0;
+    if (!motivo.isEmpty() && codiciLuogo(myProv, myCom, &p, &c) && db) {
+        // A municipality renumbered since: the change table names the one it is now, which
+        // the user may choose (the copy of a declaration of the year before and the imports
+        // take it by themselves).
+        const auto nuovo = comuneConvertito(::Value(p), ::Value(c), ::Value());
+        if (nullToLng(nuovo[0]) != p || nullToLng(nuovo[1]) != c)
+            if (const auto nome = db->comuneDaIstat(nuovo[0], nuovo[1]))
+                motivo += QStringLiteral(": il comune ha cambiato codice ed \u00E8 ora %1 (%2)").arg((*nome)[0], testoLuogo(nuovo[0], nuovo[1]));
+    }
+    provinciaLetta_.leggi(myProv, motivo);
+    comuneLetto_.leggi(myCom, motivo);
+    if (provinciaLetta_.tenuto()) {
+        cmb_->setEditText(testoTenuto());
+        if (!cmb_->lineEdit()->hasFocus()) cmb_->lineEdit()->setCursorPosition(0);
+    }
+    azzera();
+    return result;
+}
+
+int comboCom::carica(const ::Value &myProv, const ::Value &myCom)
 {
     clearList();
     cmb_->setEditText(QString());
     lastSearch_.clear();
     int result = 0;
-    const qint64 p = myProv.isNull() ? 0 : myProv.toLong();
-    const qint64 c = myCom.isNull() ? 0 : myCom.toLong();
-    if (p > 0 && c > 0 && db) {
+    // The codes of a place as the verification reads them: whole numbers from 1 to 999 (a
+    // text, however it reads, is none).
+    qint64 p = 0, c = 0;
+    if (codiciLuogo(myProv, myCom, &p, &c) && db) {
         Recordset rs;
         const bool letto = ripetiSeInUso([&] {
             rs = db->qubRs(QString::fromLatin1(selectComuni) + QStringLiteral("WHERE (Comuni.PrvIstat = ? AND Comuni.ComIstat = ?)"),
@@ -190,6 +260,11 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
         }
         rs.close();
     }
+    return result;
+}
+
+void comboCom::azzera()
+{
     warned_ = false;
     guardia_.reset();
     // A list of an earlier search still waiting to open has nothing left to show.
@@ -205,7 +280,7 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
     digitato_ = false;
     modified_ = false;
     tenuto_ = Value();
-    return result;
+    segna();
 }
 
 bool comboCom::digitato()
@@ -299,8 +374,21 @@ bool comboCom::Match(bool &modificato)
     refused_ = !ok;
     if (ok) {
         typed_ = false;
-        // The place it held, typed again or chosen again, is no change.
-        if (Value() == tenuto_) modificato = false;
+        if (provinciaLetta_.tenuto() && cmb_->currentText() == testoTenuto()) {
+            // The place held, left as it shows, is no change.
+            modificato = false;
+        } else if (provinciaLetta_.tenuto() && modified_) {
+            // Another place taken in over it, or the box emptied: the user's.
+            modificato = true;
+        } else if (Value() == tenuto_) {
+            // The place it held, typed again or chosen again, is no change.
+            modificato = false;
+        }
+        if (modificato) {
+            provinciaLetta_.sostituisci();
+            comuneLetto_.sostituisci();
+            segna();
+        }
         tenuto_ = Value();
     }
     return ok;
@@ -310,6 +398,11 @@ bool comboCom::commit(bool &modificato)
 {
     piuComuni_ = false;
     modificato = modified_;
+    // The codes of a place held, retyped as the line shows them: that place.
+    if (modified_ && sel_ < 0 && provinciaLetta_.tenuto() && vb::Trim(cmb_->currentText()) == testoTenuto()) {
+        cmb_->setEditText(testoTenuto());
+        return true;
+    }
     if (!modified_) {
         if (cmb_->currentText().isEmpty() && sel_ < 0) return checkRequired();
         return true;

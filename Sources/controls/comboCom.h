@@ -4,7 +4,18 @@
 // Comuni and Province. One match is taken at once; several fill the list,
 // which opens by itself shortly after, so that the user picks one. Value is
 // province code × 1000 + municipality code.
+//
+// A place read from its two columns (letValue) is kept as it was read and handed back as it
+// is (valoreProvincia, valoreComune) until the user types or chooses another, whatever the
+// columns hold (valoreLetto.h): a save of the window's other fields writes nothing for it.
+// One the list of municipalities lacks (a code of no row of Comuni, a text, Null beside a
+// code: anything but a place of the list and no place, regole::luogoVuoto) is shown as
+// stored, its codes in the box's line ("999 007", testoLuogo), marked as not understood
+// (dark red, a tool tip that says why), and is no empty box for a window's required check
+// (senzaComune). What the place fills (its province, its C.A.P.) is none: the window keeps
+// its own columns as read. A place the user takes in replaces it.
 #include "slxBindable.h"
+#include "valoreLetto.h"
 #include "value.h"
 #include <QStringList>
 #include <QWidget>
@@ -41,12 +52,30 @@ public:
     // A number (or a text that reads as one) loads province v / 1000 and
     // municipality v mod 1000; anything else empties the field.
     void setValue(const ::Value &v);
-    // Loads the municipality with these codes; its combined code, or 0 (and
-    // an empty field) when not found. Null or empty codes load nothing.
+    // Loads the municipality with these codes, as read from their columns; its combined
+    // code, or 0 when it is no place of the list: an empty field for no place (Null or 0
+    // both), else the codes held as read (shown as stored, marked).
     int letValue(const ::Value &myProv, const ::Value &myCom);
 
+    // The place chosen in the list (0 when none, also while a place held as read is shown).
     int istatComune() const;
     int istatProvincia() const;
+    // What the window writes to the province's and the municipality's columns: the codes as
+    // they were read (letValue), until the user took in another place; then istatProvincia(),
+    // istatComune().
+    ::Value valoreProvincia() const;
+    ::Value valoreComune() const;
+    // The box stands for the place as it was read (nothing of the user's taken in since).
+    bool comeLetto() const { return provinciaLetta_.comeLetto(); }
+    // ... and it is none of the list's: shown as stored, marked.
+    bool luogoTenuto() const { return provinciaLetta_.tenuto(); }
+    // No place: none chosen and none held (a place held whose codes are Null or blanks alone
+    // is none either). What a required check asks for.
+    bool senzaComune() const;
+    // The row the place is read from is one the verification reads (true, the default); the
+    // register of firms, whose rows no declaration holds, says false: the tool tip of a place
+    // held there does not say that the verification tells it.
+    void setVerificato(bool on);
     QString cap() const;
     int CCIAA() const;
     QString Provincia() const;
@@ -97,6 +126,15 @@ protected:
 
 private:
     bool commit(bool &modificato);
+    // Shows the place of the list with these codes (none: an empty field); its combined code,
+    // or 0. `letto` false: the codes could not be read (told), kept in an entry without a name.
+    int carica(const ::Value &myProv, const ::Value &myCom);
+    // A new value starts afresh: no entry of the user's pending or refused.
+    void azzera();
+    // The mark of a place held, while the box shows it as stored.
+    void segna();
+    // How the place held is shown (testoLuogo).
+    QString testoTenuto() const;
     bool cercaComune(const QString &text);
     // The entry of the list whose name equals `text` (case ignored) when it is the only
     // one; -1 when none or more than one is.
@@ -129,6 +167,9 @@ private:
     int backStyle_ = 1;
     QColor backColor_;
     bool locked_ = false;
+    // The place as read: its two codes (the same reason, the same state).
+    ValoreLetto provinciaLetta_, comuneLetto_;
+    bool verificato_ = true;
     // From the commit that found several names until their list closes: the list opens by
     // itself, and no key typed before it appeared reaches it or the field (GuardiaTasti).
     std::unique_ptr<GuardiaTasti> guardia_;

@@ -1,4 +1,6 @@
 #include "comboKgt.h"
+#include "slxText.h"
+#include <QLineEdit>
 #include "slxComboUtil.h"
 #include "msgservice.h"
 #include <QApplication>
@@ -73,10 +75,22 @@ void comboKgt::togliTenuto()
     segna();
 }
 
+void comboKgt::setQuantita(slxText *quantita)
+{
+    quantita_ = quantita;
+    if (quantita && quantita->lineBox())
+        connect(quantita->lineBox(), &QLineEdit::textChanged, this, [this] {
+            if (lettura_.tenuto()) segna();
+        });
+    segna();
+}
+
 void comboKgt::segna()
 {
     const bool segnato = lettura_.tenuto() && cmb_->currentIndex() == 2;
-    segnaComeTenuto(this, segnato ? spiegazioneTenuto(lettura_.letto(), lettura_.motivo(), GenereValore::Unita) : QString(), cmb_);
+    const ::Value quantita = quantita_ ? quantita_->value() : ::Value();
+    segnaComeTenuto(this, segnato ? spiegazioneTenuto(lettura_.letto(), lettura_.motivo(), GenereValore::Unita, quantita) : QString(),
+                    cmb_);
 }
 
 bool comboKgt::entryPending() { return !locked_ && isEnabled() && cmb_->currentIndex() != preso_; }

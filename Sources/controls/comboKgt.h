@@ -8,10 +8,12 @@
 #include "slxBindable.h"
 #include "valoreLetto.h"
 #include "value.h"
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class QComboBox;
+class slxText;
 
 class comboKgt : public QWidget, public slxBindable {
     Q_OBJECT
@@ -28,6 +30,10 @@ public:
     ::Value valore() const;
     // The box shows a unit held as read that is neither "Kg" nor "t".
     bool mostraTenuto() const { return lettura_.tenuto(); }
+    // The quantity field the unit is of: the tool tip of a unit held says that the
+    // verification tells it only beside a quantity other than 0 (segnalatoDallaVerifica),
+    // judged again whenever the field shows another value.
+    void setQuantita(slxText *quantita);
     // The box hands back the unit as it was given (none chosen since).
     bool comeLetto() const { return lettura_.comeLetto(); }
     // The selected entry's text.
@@ -88,6 +94,7 @@ private:
     void segna();
     QComboBox *cmb_;
     ValoreLetto lettura_;
+    QPointer<slxText> quantita_;
     bool scrivendo_ = false;   // the window writes the box (setValue): no choice of the user
     QString field_;
     int entryIndex_ = 0;

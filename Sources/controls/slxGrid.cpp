@@ -942,18 +942,49 @@ void slxGrid::scriviCella(int riga, int colonna, const Value &v, bool dellUtente
     }
     // A value the column cannot show as its own is shown as stored, marked. Null is shown
     // empty and not marked: an empty cell is also what a window shows of a row not stored.
-    const GenereValore genere = genereDi(*col);
     // What the user typed or chose is his value, never held.
-    const QString motivo = v.isNull() || dellUtente ? QString()
-                                                    : motivoNonProprio(genere, v, col->FieldType == gridColumn::Valuta ? 2 : col->FieldDec);
-    const QString testo = motivo.isEmpty() ? cellTextFor(*col, v) : testoTenuto(v);
+    const QString spiegazione = dellUtente ? QString() : spiegazioneCella(riga, colonna, v);
+    const QString testo = spiegazione.isEmpty() ? cellTextFor(*col, v) : testoTenuto(v);
     model_->updateCell(riga, colonna, [&](slxGridCell &c) {
         c.text = testo;
         c.letto = v;
         c.testoLetto = testo;
         c.dellUtente = dellUtente;
-        c.spiegazione = motivo.isEmpty() ? QString() : spiegazioneTenuto(v, motivo, genere);
+        c.spiegazione = spiegazione;
     });
+    if (genereDi(*col) == GenereValore::Quantita) rigiudicaUnita(riga, colonna);
+}
+
+QString slxGrid::spiegazioneCella(int riga, int colonna, const Value &v) const
+{
+    const gridColumn *col = ColumnHeader(colonna);
+    if (!col || v.isNull()) return QString();
+    const GenereValore genere = genereDi(*col);
+    const QString motivo = motivoNonProprio(genere, v, col->FieldType == gridColumn::Valuta ? 2 : col->FieldDec);
+    if (motivo.isEmpty()) return QString();
+    Value quantita;
+    if (genere == GenereValore::Unita)
+        for (int k = colonna - 1; k >= 1; --k)
+            if (const gridColumn *q = ColumnHeader(k); q && genereDi(*q) == GenereValore::Quantita) {
+                quantita = TextMatrix(riga, k);
+                break;
+            }
+    return spiegazioneTenuto(v, motivo, genere, quantita);
+}
+
+void slxGrid::rigiudicaUnita(int riga, int colonna)
+{
+    for (int k = colonna + 1; k <= Cols(); ++k) {
+        const gridColumn *u = ColumnHeader(k);
+        if (!u) continue;
+        const GenereValore genere = genereDi(*u);
+        if (genere == GenereValore::Quantita) break;
+        if (genere != GenereValore::Unita) continue;
+        const slxGridCell &cella = model_->cell(riga, k);
+        if (!cella.letto || cella.spiegazione.isEmpty()) continue;
+        const QString s = spiegazioneCella(riga, k, *cella.letto);
+        if (s != cella.spiegazione) model_->updateCell(riga, k, [&s](slxGridCell &c) { c.spiegazione = s; });
+    }
 }
 
 bool slxGrid::cellaTenuta(int riga, int colonna) const { return model_->cell(riga, colonna).mostraTenuto(); }

@@ -378,6 +378,12 @@ private:
     // Writes a cell: a value given by the window (judged by its column: one it cannot show
     // as its own is held, shown as stored), or the user's (`dellUtente`: never held).
     void scriviCella(int riga, int colonna, const Value &v, bool dellUtente);
+    // The tool tip of a cell holding a value its column cannot show, "" for any other: a
+    // unit's judged beside the quantity of its row (the nearest quantity column before it).
+    QString spiegazioneCella(int riga, int colonna, const Value &v) const;
+    // The units beside a quantity column, their tool tips judged again beside the quantity
+    // the row holds now.
+    void rigiudicaUnita(int riga, int colonna);
     int lastKey_ = 0;
     // The press the cells are handling now (a character that opens the cell's editor).
     const QKeyEvent *pressione_ = nullptr;

@@ -1,5 +1,7 @@
 #include "valoreLetto.h"
 #include "dataMemorizzata.h"
+#include "giudice.h"
+#include "regoleFinestre.h"
 #include "slxModule.h"
 #include "slxText.h"
 #include <QApplication>
@@ -82,22 +84,89 @@ QString comeSostituire(GenereValore genere)
     case GenereValore::Unita: return QStringLiteral("scegliere \"Kg\" o \"t\"");
     case GenereValore::Codice: return QStringLiteral("scegliere una voce dell'elenco");
     case GenereValore::SiNo: return QStringLiteral("spuntare la casella, o spuntarla e togliere la spunta");
+    case GenereValore::Comune: return QStringLiteral("scrivere il nome di un comune dell'elenco");
     case GenereValore::Testo: break;
     }
     return QStringLiteral("scrivere il testo");
 }
 
-QString spiegazioneTenuto(const Value &letto, const QString &motivo, GenereValore genere)
+bool segnalatoDallaVerifica(GenereValore genere, const Value &letto, const Value &accanto)
 {
-    if (letto.isNull())
-        return QStringLiteral("Nessun valore memorizzato: il campo lo mostra vuoto e il salvataggio lo lascia senza valore; "
-                              "per darne uno %1.")
-            .arg(comeSostituire(genere));
-    const QString stored = testoTenuto(letto);
-    const QString citato = letto.isText() ? QLatin1Char('"') + stored + QLatin1Char('"') : stored;
-    return QStringLiteral("Valore memorizzato %1: %2.\nIl salvataggio lo lascia com'\u00E8 e la verifica lo segnala; "
-                          "per sostituirlo %3.")
-        .arg(citato, motivo, comeSostituire(genere));
+    using tracciato::Forma;
+    tracciato::Colonna c;
+    switch (genere) {
+    case GenereValore::Testo: return false;
+    case GenereValore::Codice:
+    case GenereValore::Comune: return !letto.isNull();
+    case GenereValore::Data: c.forma = Forma::Data; break;
+    case GenereValore::Intero:
+        c.forma = Forma::Numero;
+        c.larghezza = 18;
+        break;
+    case GenereValore::Quantita: c.forma = Forma::Quantita; break;
+    case GenereValore::Unita: c.forma = Forma::Unita; break;
+    case GenereValore::SiNo: c.forma = Forma::Flag; break;
+    }
+    static const tracciato::Riferimenti nessuno;
+    // A quantity field's own value is a real: judged as the column will store it.
+    const Value quantita = accanto.type() == Value::Type::Double ? Value(accanto.toCurrency()) : accanto;
+    return !tracciato::valoreAmmesso(c, letto, quantita, nessuno, nullptr);
+}
+
+namespace {
+// The sentence of a value held: `citato` the value as stored ("" for Null).
+QString frase(const QString &citato, bool nullo, const QString &motivo, GenereValore genere, bool segnalato)
+{
+    const QString verifica = segnalato ? QStringLiteral(" e la verifica lo segnala") : QString();
+    if (nullo)
+        return QStringLiteral("Nessun valore memorizzato: il campo lo mostra vuoto e il salvataggio lo lascia senza valore%1; "
+                              "per darne uno %2.")
+            .arg(verifica, comeSostituire(genere));
+    return QStringLiteral("Valore memorizzato %1: %2.\nIl salvataggio lo lascia com'\u00E8%3; per sostituirlo %4.")
+        .arg(citato, motivo, verifica, comeSostituire(genere));
+}
+
+QString citato(const Value &v)
+{
+    const QString stored = testoTenuto(v);
+    return v.isText() ? QLatin1Char('"') + stored + QLatin1Char('"') : stored;
+}
+} // namespace
+
+QString spiegazioneTenuto(const Value &letto, const QString &motivo, GenereValore genere, const Value &accanto)
+{
+    return frase(citato(letto), letto.isNull(), motivo, genere, segnalatoDallaVerifica(genere, letto, accanto));
+}
+
+QString spiegazioneLuogo(const Value &prv, const Value &com, const QString &motivo, bool verificato)
+{
+    const auto codice = [](const Value &v) { return v.isNull() ? QStringLiteral("senza valore") : citato(v); };
+    const QString luogo = QStringLiteral("provincia %1 e comune %2 (codici ISTAT)").arg(codice(prv), codice(com));
+    return frase(luogo, false, motivo, GenereValore::Comune, verificato);
+}
+
+QString testoLuogo(const Value &prv, const Value &com)
+{
+    const auto codice = [](const Value &v) {
+        qint64 n = 0;
+        if (v.isNull()) return QStringLiteral("-");
+        if (interoEsatto(v, &n) && n >= 0 && n <= 999) return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        return testoTenuto(v);
+    };
+    return codice(prv) + QLatin1Char(' ') + codice(com);
+}
+
+bool codiciLuogo(const Value &prv, const Value &com, qint64 *p, qint64 *c)
+{
+    return interoEsatto(prv, p) && interoEsatto(com, c) && *p >= 1 && *p <= 999 && *c >= 1 && *c <= 999;
+}
+
+QString motivoLuogo(const Value &prv, const Value &com, bool nellElenco)
+{
+    if (nellElenco || regole::luogoVuoto(prv, com)) return QString();
+    qint64 p = 0, c = 0;
+    if (codiciLuogo(prv, com, &p, &c)) return QStringLiteral("non è un comune dell'elenco dei comuni");
+    return QStringLiteral("non sono i codici di un comune (due numeri interi da 1 a 999)");
 }
 
 void ValoreLetto::leggi(const Value &v, const QString &motivo)

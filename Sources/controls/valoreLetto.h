@@ -11,7 +11,8 @@
 // Null where it would show 0 or an entry, a Yes/No that is no number) is also shown as it is
 // stored, marked as not understood (the colour of slxText::coloreTenuto and a tool tip that
 // says why, spiegazione), and is no empty field for a required check (blanks alone and Null
-// are). Null is shown empty.
+// are). Null is shown empty. The tool tip says that the verification tells the value only
+// where it does (segnalatoDallaVerifica).
 #include "value.h"
 #include <QString>
 
@@ -27,6 +28,8 @@ enum class GenereValore {
     Unita,      // 1 "Kg" or 2 "t"
     Codice,     // a code of the control's list (the control judges it)
     SiNo,       // a Yes/No: a whole number, any one but 0 a yes
+    Comune,     // a place of the list of municipalities, by its province and municipality
+                // codes (two columns: comboCom)
 };
 
 // Why a control of kind `genere` cannot show `v` as one of its own values; "" when it can.
@@ -41,9 +44,31 @@ QString testoTenuto(const Value &v);
 extern const QString motivoVuoto;
 // What the user does to replace a value held, by kind: the end of the tool tip's sentence.
 QString comeSostituire(GenereValore genere);
+// Whether the verification tells a value held as read by a control of kind `genere`: the
+// one judge of a stored value (giudice.h) refuses it, asked with the form the file gives
+// the kind (a day, a whole number, a quantity, a yes/no; a unit beside the quantity
+// `accanto`, which it judges only beside a quantity other than 0); a code no entry of the
+// list has, and a place the list of municipalities lacks, are refused by the verification's
+// lists and rules. Null is told only where the judge refuses it (a unit beside a quantity).
+bool segnalatoDallaVerifica(GenereValore genere, const Value &letto, const Value &accanto = Value());
 // The one tool tip of a value held as read: the value as stored (a text quoted), why it is not
-// shown as the control's own, that a save leaves it and how to replace it.
-QString spiegazioneTenuto(const Value &letto, const QString &motivo, GenereValore genere);
+// shown as the control's own, that a save leaves it, that the verification tells it where it
+// does (segnalatoDallaVerifica, a unit beside the quantity `accanto`) and how to replace it.
+QString spiegazioneTenuto(const Value &letto, const QString &motivo, GenereValore genere, const Value &accanto = Value());
+// The same of a place of the municipality box held as read (its province and municipality
+// codes as stored); `verificato`: the row is one the verification reads (a declaration's, the
+// registered user's; not a firm of the register).
+QString spiegazioneLuogo(const Value &prv, const Value &com, const QString &motivo, bool verificato);
+// How a place held is shown in the box: each code as stored, a whole number from 0 to 999 in
+// its three digits ("999 007"), Null as "-".
+QString testoLuogo(const Value &prv, const Value &com);
+// Why a place (its province and municipality codes as stored) is none of the list's, when the
+// list has no row for it (`nellElenco` false); "" for a place of the list and for none
+// (regole::luogoVuoto).
+QString motivoLuogo(const Value &prv, const Value &com, bool nellElenco);
+// The province and municipality codes of a place of the list: each a whole number from 1 to
+// 999 (as the verification reads them); false for any other pair.
+bool codiciLuogo(const Value &prv, const Value &com, qint64 *p, qint64 *c);
 
 // The state a bound control keeps of the value the window gave it.
 class ValoreLetto {

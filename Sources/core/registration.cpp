@@ -1,4 +1,5 @@
 #include "registration.h"
+#include "regoleFinestre.h"
 #include <sqlite3.h>
 #include "sqldb.h"
 #include "errinfo.h"
@@ -48,7 +49,7 @@ int campoMancante(const DatiUtente &d)
 {
     if (d.codFisc.toString().trimmed().isEmpty()) return 1;
     if (d.ragSoc.toString().trimmed().isEmpty()) return 2;
-    if (d.comIstat.isNull() || d.comIstat.toLong() == 0) return 3;
+    if (regole::luogoMancante(d.prvIstat, d.comIstat)) return 3;
     return 0;
 }
 

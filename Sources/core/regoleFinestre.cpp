@@ -250,11 +250,22 @@ Lato lato(Tabella t, qint64 tipo, const Riga &r)
     case ModImb: break;
     default: return Nessuno;
     }
-    qint64 prv = 0, com = 0;
-    const Value vp = r.valore("prvIstat"), vc = r.valore("comIstat");
-    const bool p0 = vp.isNull() || (interoEsatto(vp, &prv) && prv == 0);
-    const bool c0 = vc.isNull() || (interoEsatto(vc, &com) && com == 0);
-    return p0 && c0 ? Estero : Italia;
+    return luogoVuoto(r.valore("prvIstat"), r.valore("comIstat")) ? Estero : Italia;
+}
+
+bool luogoMancante(const Value &prv, const Value &com)
+{
+    const auto nessuno = [](const Value &v) {
+        qint64 n = 0;
+        return vuoto(v) || (interoEsatto(v, &n) && n == 0);
+    };
+    return nessuno(prv) && nessuno(com);
+}
+
+bool luogoVuoto(const Value &prv, const Value &com)
+{
+    qint64 p = 0, c = 0;
+    return interoONullo(prv, &p) && interoONullo(com, &c) && p == 0 && c == 0;
 }
 
 bool siApplica(const Regola &r, qint64 tipo, Lato l, const Riga &riga)

@@ -121,6 +121,15 @@ protected:
 // while 2 is a distributor, a firm), else abroad when its place is 0/0 (Null counts 0),
 // else in Italy; any other row has none.
 Lato lato(Tabella t, qint64 tipo, const Riga &r);
+// A place that names none: its province and municipality each Null or 0. Any other pair
+// names a place, one of the table Comuni or not (a text, a code the table lacks, one of
+// them Null beside a code): the side of a module, the verification and the municipality
+// box read it so alike.
+bool luogoVuoto(const Value &prv, const Value &com);
+// A place a window's required check calls missing: its province and municipality each Null,
+// blanks alone or 0. A place held as read that says more (a code the table lacks, a text) is
+// none that is missing.
+bool luogoMancante(const Value &prv, const Value &com);
 // Whether `r` judges a row of kind `tipo` on `lato` (its `quando` ticked).
 bool siApplica(const Regola &r, qint64 tipo, Lato lato, const Riga &riga);
 // Whether the row passes the rule. `comuneNoto(prv, com)` answers for Prova::Comune.

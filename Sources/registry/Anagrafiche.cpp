@@ -125,6 +125,8 @@ void Anagrafiche::creaPannello()
     etichetta(QStringLiteral("Comune:"), xEtichetta, y, xCampo - xEtichetta);
     cmbCom = new comboCom(sllEdit);
     cmbCom->setObjectName(QStringLiteral("cmbCom"));
+    // The firms of the register are in no declaration: the verification reads none of them.
+    cmbCom->setVerificato(false);
     cmbCom->setGeometry(xCampo, y, 300, altezzaCampo + 2);
     etichetta(QStringLiteral("Prov.:"), xCampo + 320, y, 60);
     campo(4, xCampo + 380, y, 40, 2, 58, QString())->setLocked(true);
@@ -348,8 +350,8 @@ bool Anagrafiche::salvaModificaDitta()
             slxText *t = slt[size_t(i)];
             ok = editRs_.setField(t->Field(), strToNull(t->value())) && ok;
         }
-        ok = editRs_.setField(QStringLiteral("prvIstat"), Value(cmbCom->istatProvincia())) && ok;
-        ok = editRs_.setField(QStringLiteral("comIstat"), Value(cmbCom->istatComune())) && ok;
+        ok = editRs_.setField(QStringLiteral("prvIstat"), cmbCom->valoreProvincia()) && ok;
+        ok = editRs_.setField(QStringLiteral("comIstat"), cmbCom->valoreComune()) && ok;
     }
     const auto errore = [&] {
         const DbError e = editRs_.lastError();

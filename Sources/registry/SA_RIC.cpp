@@ -130,6 +130,7 @@ void SA_RIC::costruisci()
             auto *u = new comboKgt(pan);
             u->setObjectName(QStringLiteral("kgt%1").arg(i));
             u->setField(colonnaUnita(i));
+            u->setQuantita(q);
             u->setGeometry(10 + colonnaDidascalie + larghezzaQuantita + 6, yy, larghezzaUnita, altezzaCampo + 2);
             kgt[size_t(i)] = u;
             yy += 30;

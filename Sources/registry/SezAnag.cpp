@@ -489,10 +489,11 @@ bool SezAnag::caricaDichiarazioni()
            >= 0;
 }
 
-void SezAnag::scriviComune(int i, const Value &prv, const Value &com)
+void SezAnag::scriviComune(int i, const Value &prv, const Value &com, bool letto)
 {
     comboCom *c = cmbCom[size_t(i)];
-    c->letValue(prv, com);
+    if (letto) c->letValue(prv, com);
+    else c->setValue(Value(qint64(nullToLng(prv)) * 1000 + nullToLng(com)));
     slt[i == 0 ? 3 : 12]->setValue(testoONull(c->Sigla()));
 }
 
@@ -826,7 +827,7 @@ bool SezAnag::controllaScheda()
     };
     auto senzaComune = [&](int i) {
         comboCom *c = cmbCom[size_t(i)];
-        return c->Value() == 0 ? !manca(c, c->MsgRequired) : false;
+        return c->senzaComune() ? !manca(c, c->MsgRequired) : false;
     };
     // The fiscal code first: a new entry may have been typed without it (its field is not
     // asked for while nothing has been typed, nor on the way back up the form).
@@ -874,8 +875,8 @@ bool SezAnag::salvaScheda()
         }
         setTesto("ragSoc", 1);
         set("REA", numero(2));
-        setCodice("prvIstat", Value(cmbCom[0]->istatProvincia()));
-        setCodice("comIstat", Value(cmbCom[0]->istatComune()));
+        setCodice("prvIstat", cmbCom[0]->valoreProvincia());
+        setCodice("comIstat", cmbCom[0]->valoreComune());
         setTesto("via", 4);
         setTesto("civico", 5);
         setTesto("cap", 6);
@@ -884,8 +885,8 @@ bool SezAnag::salvaScheda()
         setTesto("attIstat", 9);
         set("Addetti", numero(10));
         set("Mesi", numero(11));
-        setCodice("slPrvIstat", Value(cmbCom[1]->istatProvincia()));
-        setCodice("slComIstat", Value(cmbCom[1]->istatComune()));
+        setCodice("slPrvIstat", cmbCom[1]->valoreProvincia());
+        setCodice("slComIstat", cmbCom[1]->valoreComune());
         setTesto("slVia", 13);
         setTesto("slCivico", 14);
         setTesto("slCap", 15);
@@ -1120,10 +1121,10 @@ void SezAnag::copiaAnnoPrecedente()
     slt[1]->setValue(v("ragSoc"));
     slt[2]->setValue(Value(nullToLng(v("REA"))));
     const auto ul = comuneConvertito(v("prvIstat"), v("comIstat"), v("cap"));
-    scriviComune(0, ul[0], ul[1]);
+    scriviComune(0, ul[0], ul[1], false);
     slt[6]->setValue(ul[2].isNull() ? Value() : Value(nullToStr(ul[2])));
     const auto sl = comuneConvertito(v("slPrvIstat"), v("slComIstat"), v("slCap"));
-    scriviComune(1, sl[0], sl[1]);
+    scriviComune(1, sl[0], sl[1], false);
     slt[15]->setValue(sl[2].isNull() ? Value() : Value(nullToStr(sl[2])));
     slt[4]->setValue(v("via"));
     slt[5]->setValue(v("civico"));

@@ -129,7 +129,11 @@ private:
     bool prendiUnitaLocale();
 
     void annullamentoCambiato(bool ticked);
-    void scriviComune(int i, const Value &prv, const Value &com);
+    // The municipality of the local unit (0) or the registered office (1) and its province
+    // abbreviation: as read from the declaration's row (a place the list lacks held as read),
+    // or, with `letto` false, as copied from elsewhere (a declaration of last year, its codes
+    // brought up to date), where a place the list lacks is none.
+    void scriviComune(int i, const Value &prv, const Value &com, bool letto = true);
     // The address of the firm the dialog coordinator holds (the register's row) in the
     // local unit (0) or the registered office (1): municipality, street, number, postcode,
     // prefix and telephone; with `tutto` every field (a new declaration of the firm),

@@ -158,7 +158,7 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     } else if (!letto) {
         solaLettura();
     } else if (aperto && setup_.haRiga()) {
-        riempi(setup_.dati());
+        riempi(setup_.dati(), true);
     } else if (db && db->oldDbOpened()) {
         chkImport->setVisible(true);
         proponiAnnoPrecedente();
@@ -191,21 +191,22 @@ void Registra::proponiAnnoPrecedente()
         return lettura;
     }, titoloAnnoPrecedente());
     if (!letto || !trovato) return;
-    riempi(prec);
+    riempi(prec, false);
     slb[0]->setEnabled(true);
 }
 
-void Registra::riempi(const DatiUtente &d)
+void Registra::riempi(const DatiUtente &d, bool letto)
 {
     const Value *v[] = {&d.codFisc, &d.ragSoc, nullptr, &d.via, &d.civico, &d.cap, &d.prefTel, &d.telefono, &d.email};
     for (int i = 0; i < 9; ++i)
         if (v[i]) slt[size_t(i)]->setValue(v[i]->isNull() ? Value() : Value(v[i]->toString()));
-    selezionaComune(d.prvIstat, d.comIstat);
+    selezionaComune(d.prvIstat, d.comIstat, letto);
 }
 
-void Registra::selezionaComune(const Value &prvIstat, const Value &comIstat)
+void Registra::selezionaComune(const Value &prvIstat, const Value &comIstat, bool letto)
 {
-    cmbCom->letValue(prvIstat, comIstat);
+    if (letto) cmbCom->letValue(prvIstat, comIstat);
+    else cmbCom->setValue(Value(qint64(nullToLng(prvIstat)) * 1000 + nullToLng(comIstat)));
     const QString sigla = cmbCom->Sigla();
     slt[2]->setValue(sigla.isEmpty() ? Value() : Value(sigla));
 }
@@ -261,9 +262,10 @@ DatiUtente Registra::leggiCampi() const
     const QString cf = nullToStr(t(0)).trimmed().toUpper();
     d.codFisc = cf.isEmpty() ? Value() : Value(cf);
     d.ragSoc = t(1);
+    // The place as read, until the user took in another; none is stored as nothing.
     const int key = cmbCom->Value();
-    d.prvIstat = key ? Value(cmbCom->istatProvincia()) : Value();
-    d.comIstat = key ? Value(cmbCom->istatComune()) : Value();
+    d.prvIstat = cmbCom->comeLetto() ? cmbCom->valoreProvincia() : key ? Value(cmbCom->istatProvincia()) : Value();
+    d.comIstat = cmbCom->comeLetto() ? cmbCom->valoreComune() : key ? Value(cmbCom->istatComune()) : Value();
     d.via = t(3);
     d.civico = t(4);
     d.cap = t(5);

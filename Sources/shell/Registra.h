@@ -39,9 +39,10 @@ public:
     // box of a file short of it as the window was made; nothing is read or proposed then.
     bool apribile() const { return apribile_; }
 
-    // Selects the municipality with these codes (nothing when not found) and shows
-    // its province abbreviation.
-    void selezionaComune(const Value &prvIstat, const Value &comIstat);
+    // Selects the municipality with these codes and shows its province abbreviation: as read
+    // from the user's row (a place the list lacks held as read), or, with `letto` false, as
+    // copied from elsewhere (last year's user), where a place the list lacks is none.
+    void selezionaComune(const Value &prvIstat, const Value &comIstat, bool letto = true);
     // Save: true when the window must stay open (a failure).
     bool salvaScheda();
     bool modificata() const;
@@ -61,7 +62,9 @@ private:
     // Last year's user, proposed when the current database has none; the previous year's
     // file in use by another program is read again as often as the user asks ("Riprova").
     void proponiAnnoPrecedente();
-    void riempi(const DatiUtente &d);
+    // The fields filled with the user's data: read from this year's row (`letto`), or copied
+    // from last year's.
+    void riempi(const DatiUtente &d, bool letto);
     // The window can only be closed: no field takes an entry, nothing to save.
     void solaLettura();
     DatiUtente leggiCampi() const;

@@ -21,12 +21,6 @@ QString citato(const Value &v)
 
 QString campo(const QString &etichetta) { return QStringLiteral("\"") + etichetta + QLatin1Char('"'); }
 
-bool luogoVuoto(const Value &prv, const Value &com)
-{
-    qint64 p = 0, c = 0;
-    return interoONullo(prv, &p) && interoONullo(com, &c) && p == 0 && c == 0;
-}
-
 QString data(const Value &v)
 {
     const QDate d = v.toDate();
@@ -225,7 +219,7 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
                 QStringLiteral("i mesi di attività nell'anno vanno da 1 a 12.")};
     case Prova::Comune: {
         const Value prv = riga.valore(r.altra);
-        if (luogoVuoto(prv, v))
+        if (regole::luogoVuoto(prv, v))
             return {QStringLiteral("Comune non indicato nel campo ") + campo(e) + QLatin1Char(':'), QStringLiteral("il comune è richiesto.")};
         return {QStringLiteral("Comune non presente in archivio nel campo ") + campo(e) + QLatin1Char(':'),
                 QStringLiteral("provincia ") + citato(prv) + QStringLiteral(", comune ") + citato(v) + QStringLiteral(" (codici ISTAT).")};

@@ -116,6 +116,7 @@ void SezInt::costruisci()
     kgt = new comboKgt(sllQuantita);
     kgt->setObjectName(QStringLiteral("kgt"));
     kgt->setField(QStringLiteral("intUmi"));
+    kgt->setQuantita(slt[2]);
     kgt->setGeometry(margine + 420, 8, 56, altezzaCampo + 2);
 
     slb.resize(8, nullptr);

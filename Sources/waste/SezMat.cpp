@@ -149,6 +149,7 @@ void SA_MAT::costruisci()
         auto *u = new comboKgt(righe);
         u->setObjectName(QStringLiteral("kgt%1").arg(i));
         u->setValue(Value(1));
+        u->setQuantita(t);
         kgt.push_back(u);
     }
 

@@ -170,6 +170,7 @@ void SezRif::costruisci()
         auto *u = new comboKgt(p);
         u->setObjectName(QStringLiteral("kgt%1").arg(q));
         u->setField(QString::fromLatin1(colonneUmi[q]));
+        u->setQuantita(t);
         kgt[size_t(q)] = u;
     }
     lblGiacenza = etichetta(bande[2], intestazioneGiacenza(qub ? qub->AnnoDichiarazione() : 2025), true);

@@ -73,19 +73,21 @@ Esito controlla(const ModuleDescriptor &d, const Dati &x)
     case Lato::Italia:
         if (vuoto(Value(x.codFisc))) return {Campo::CodiceFiscale, msgCodiceRichiesto};
         if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
-        if (x.prvIstat == 0 && x.comIstat == 0) return {Campo::Comune, msgComuneRichiesto};
+        if (regole::luogoMancante(x.prvIstat, x.comIstat)) return {Campo::Comune, msgComuneRichiesto};
         if (vuoto(x.via)) return {Campo::Indirizzo, msgIndirizzoRichiesto};
         return {};
     case Lato::Estero:
         if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
-        if (x.nazID == 0) return {Campo::Paese, msgPaeseRichiesto};
-        if (d.regolaEstero == RegolaEstero::TipoTrattamento && trattamentoMancante(x.trattamento))
+        // A country held as read (none of the list's) is no missing one.
+        if (regole::luogoMancante(x.nazID, Value(0))) return {Campo::Paese, msgPaeseRichiesto};
+        if (d.regolaEstero == RegolaEstero::TipoTrattamento && !x.trattamentoTenuto
+            && trattamentoMancante(x.trattamento))
             return {Campo::Trattamento, msgTrattamento};
         return {};
     case Lato::Privati:
         // One private module per code: the quantity only.
         if (d.privati == TipoPrivati::PerCodice) return {};
-        if (x.prvIstat == 0 && x.comIstat == 0) return {Campo::Comune, msgComuneRichiesto};
+        if (regole::luogoMancante(x.prvIstat, x.comIstat)) return {Campo::Comune, msgComuneRichiesto};
         return {};
     }
     return {};
@@ -107,8 +109,8 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
     switch (x.lato) {
     case Lato::Italia:
         ok = ok && rs.setField(QStringLiteral("ragSoc"), strToNull(x.ragSoc));
-        ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
-        ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+        ok = ok && rs.setField(QStringLiteral("prvIstat"), x.prvIstat);
+        ok = ok && rs.setField(QStringLiteral("comIstat"), x.comIstat);
         ok = ok && rs.setField(QStringLiteral("via"), strToNull(x.via));
         ok = ok && rs.setField(QStringLiteral("civico"), strToNull(x.civico));
         ok = ok && rs.setField(QStringLiteral("cap"), strToNull(x.cap));
@@ -122,7 +124,7 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
         ok = ok && rs.setField(QStringLiteral("via"), Value());
         ok = ok && rs.setField(QStringLiteral("civico"), Value());
         ok = ok && rs.setField(QStringLiteral("cap"), Value());
-        ok = ok && rs.setField(QStringLiteral("nazID"), Value(x.nazID));
+        ok = ok && rs.setField(QStringLiteral("nazID"), x.nazID);
         if (o.colonnaRegCE && (d.regolaEstero != RegolaEstero::TipoTrattamento || o.regCEConTrattamento))
             ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
         break;
@@ -133,9 +135,11 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
             ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(0));
             ok = ok && rs.setField(QStringLiteral("comIstat"), Value(0));
         } else {
-            ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
-            ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
-            ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+            // The name of private persons is their place's: a place as read keeps the name
+            // as read beside it.
+            if (!x.luogoComeLetto) ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
+            ok = ok && rs.setField(QStringLiteral("prvIstat"), x.prvIstat);
+            ok = ok && rs.setField(QStringLiteral("comIstat"), x.comIstat);
         }
         ok = ok && rs.setField(QStringLiteral("via"), Value());
         ok = ok && rs.setField(QStringLiteral("civico"), Value());
@@ -148,8 +152,9 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
     // it back to none, a type stored on a module in Italy stays as read. A private module of
     // a code has none.
     if (d.regolaEstero == RegolaEstero::TipoTrattamento)
-        ok = ok && rs.setField(d.colonnaTrattamento,
-                               Value(x.lato == Lato::Privati && d.privati == TipoPrivati::PerCodice ? 0 : x.trattamento));
+        ok = ok && rs.setField(d.colonnaTrattamento, x.lato == Lato::Privati && d.privati == TipoPrivati::PerCodice ? Value(0)
+                                                     : x.trattamentoComeLetto                                      ? x.trattamentoLetto
+                                                                                                                   : Value(x.trattamento));
     if (d.privati != TipoPrivati::Nessuno)
         ok = ok && rs.setField(QStringLiteral("Privati"), Value(x.lato == Lato::Privati ? d.valorePrivati : 0));
     return ok;
@@ -158,7 +163,10 @@ bool scrivi(Recordset &rsModulo, const ModuleDescriptor &d, const Dati &x)
 Lato latoDi(const ModuleDescriptor &d, const Recordset &rs)
 {
     if (d.privati != TipoPrivati::Nessuno && d.privato(rs.field(QStringLiteral("Privati")))) return Lato::Privati;
-    return nullToLng(rs.field(QStringLiteral("comIstat"))) != 0 ? Lato::Italia : Lato::Estero;
+    // Abroad: no place at all, as the verification reads it (a code beside Null or 0 is a
+    // place in Italy, one the list lacks).
+    return regole::luogoVuoto(rs.field(QStringLiteral("prvIstat")), rs.field(QStringLiteral("comIstat"))) ? Lato::Estero
+                                                                                                          : Lato::Italia;
 }
 
 ::Currency sommaKg(const QList<Quantita> &parti)
@@ -200,6 +208,7 @@ void campiQuantita::aggiungi(const CampoQuantita &def, QWidget *parent)
     c.slt->setValue(Value(0));
     if (!def.colonnaUnita.isEmpty()) {
         c.kgt = new comboKgt(parent);
+        c.kgt->setQuantita(c.slt);
         c.kgt->setObjectName(QStringLiteral("kgt_") + def.colonnaUnita);
         c.kgt->setField(def.colonnaUnita);
         c.kgt->setValue(Value(1));
@@ -574,7 +583,11 @@ void counterpart::costruisci(QWidget *parent)
         righeElenco_ = cmbTra->count();
         if (cmbTra->count() > 0) cmbTra->setCurrentIndex(0);
         cmbTra->setEnabled(false);
-        connect(cmbTra, &QComboBox::activated, this, [this] { frame_->segnaModifica(); });
+        connect(cmbTra, &QComboBox::activated, this, [this] {
+            // Another row chosen: the type held as read is no longer what the list shows.
+            if (!trattamentoComeLetto()) segnaComeTenuto(cmbTra, QString());
+            frame_->segnaModifica();
+        });
     }
     // The Reg. (CE) code beside the country; with a treatment type too (by the
     // descriptor), the type on the next line.
@@ -664,15 +677,24 @@ void counterpart::disponi()
 
 int counterpart::righeTrattamenti() const { return cmbTra ? righeElenco_ : 0; }
 
-void counterpart::mostraTrattamento(qint32 tipo)
+void counterpart::mostraTrattamento(const Value &letto)
 {
     // A stored type the list does not hold (a file's digit beyond it) is shown after the
     // list's rows, named as the printouts name it ("tipologia n. 7"), and stays chosen (and
     // stored at the next save) until the user picks a row of the list or switches side.
     while (cmbTra->count() > righeElenco_) cmbTra->removeItem(cmbTra->count() - 1);
-    const bool nellaLista = tipo >= 0 && tipo < righeElenco_;
+    // Anything but a whole number (a text, blanks) is no type: held as read, shown as
+    // stored after the list's rows and marked, written back as it was read.
+    qint64 n = 0;
+    const bool numero = letto.isNull() || interoEsatto(letto, &n);
+    trattamentoLetto_.leggi(letto, numero ? QString() : motivoNonProprio(GenereValore::Intero, letto));
+    const qint32 tipo = numero ? qint32(n) : 0;
+    const bool nellaLista = numero && tipo >= 0 && tipo < righeElenco_;
     trattamentoFuoriLista_ = nellaLista ? 0 : tipo;
-    if (nellaLista) {
+    if (!numero) {
+        cmbTra->addItem(trattamentoLetto_.testo());
+        cmbTra->setCurrentIndex(righeElenco_);
+    } else if (nellaLista) {
         cmbTra->setCurrentIndex(tipo);
     } else if (tipo != 0) {
         cmbTra->addItem(testoTipoTrattamento(tipo));
@@ -680,6 +702,15 @@ void counterpart::mostraTrattamento(qint32 tipo)
     } else {
         cmbTra->setCurrentIndex(-1);   // no list at all
     }
+    indiceLetto_ = cmbTra->currentIndex();
+    segnaComeTenuto(cmbTra, trattamentoLetto_.tenuto()
+                                ? spiegazioneTenuto(letto, trattamentoLetto_.motivo(), GenereValore::Intero)
+                                : QString());
+}
+
+bool counterpart::trattamentoComeLetto() const
+{
+    return cmbTra && trattamentoLetto_.comeLetto() && cmbTra->currentIndex() == indiceLetto_;
 }
 
 bool counterpart::eDi(QWidget *control, QWidget *w) const
@@ -712,7 +743,7 @@ void counterpart::mostra(const Recordset &rs)
     if (sltCap) sltCap->setValue(rs.field(QStringLiteral("cap")));
     cmbNaz->setValue(rs.field(QStringLiteral("nazID")));
     if (sltRegCE) sltRegCE->setValue(rs.field(QStringLiteral("regCE")));
-    if (cmbTra) mostraTrattamento(nullToLng(rs.field(d.colonnaTrattamento)));
+    if (cmbTra) mostraTrattamento(rs.field(d.colonnaTrattamento));
     // The side of the row; a side fixed after the first save leaves only its option (never
     // turned off on the way: the option with the focus keeps it).
     lato_ = l;
@@ -746,7 +777,7 @@ void counterpart::svuotaEstero()
     if (!cmbNaz) return;
     cmbNaz->setValue(Value(0));
     if (sltRegCE) sltRegCE->setValue(Value());
-    if (cmbTra) mostraTrattamento(0);
+    if (cmbTra) mostraTrattamento(Value(0));
 }
 
 void counterpart::nuovo()
@@ -1752,8 +1783,9 @@ controparte::Dati counterpart::dati() const
     }
     x.ragSoc = lato_ == Lato::Privati ? Value() : sltNome->value();
     if (lato_ != Lato::Estero) {
-        x.prvIstat = cmbCom->istatProvincia();
-        x.comIstat = cmbCom->istatComune();
+        x.prvIstat = cmbCom->valoreProvincia();
+        x.comIstat = cmbCom->valoreComune();
+        x.luogoComeLetto = cmbCom->comeLetto();
         x.comune = cmbCom->Text();
         x.sigla = cmbCom->Sigla();
     }
@@ -1763,12 +1795,15 @@ controparte::Dati counterpart::dati() const
         x.cap = sltCap ? sltCap->value() : Value();
     }
     if (lato_ == Lato::Estero) {
-        x.nazID = int(nullToLng(cmbNaz->Value()));
+        x.nazID = cmbNaz->mostraTenuto() ? cmbNaz->boundValue() : Value(qint64(nullToLng(cmbNaz->Value())));
         x.regCE = sltRegCE ? sltRegCE->value() : Value();
     }
     if (cmbTra) {
         const int i = cmbTra->currentIndex();
         x.trattamento = i >= righeElenco_ ? trattamentoFuoriLista_ : qMax(0, i);
+        x.trattamentoComeLetto = trattamentoComeLetto();
+        x.trattamentoLetto = trattamentoLetto_.letto();
+        x.trattamentoTenuto = x.trattamentoComeLetto && trattamentoLetto_.tenuto();
     }
     return x;
 }
@@ -1825,8 +1860,8 @@ bool counterpart::registro(bool nuovo)
     nuova.codFisc = strToNull(codFiscMostrato);
     nuova.ragSoc = strToNull(sltNome->value());
     if (!d.controparte.soloCodiceENome) {
-        nuova.prvIstat = Value(cmbCom->istatProvincia());
-        nuova.comIstat = Value(cmbCom->istatComune());
+        nuova.prvIstat = cmbCom->valoreProvincia();
+        nuova.comIstat = cmbCom->valoreComune();
         nuova.via = strToNull(sltVia->value());
         nuova.civico = strToNull(sltCivico->value());
         nuova.cap = sltCap ? strToNull(sltCap->value()) : Value();

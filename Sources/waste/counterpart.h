@@ -50,6 +50,7 @@
 #include "tabellaControparte.h"
 #include "currency.h"
 #include "recordset.h"
+#include "valoreLetto.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -86,12 +87,21 @@ struct Dati {
     Lato lato = Lato::Italia;
     QString codFisc;        // the code the module is stored under (codFiscMostrato)
     Value ragSoc;
-    int prvIstat = 0, comIstat = 0;
+    // The place as the box hands it back: as read, until the user took in another
+    // (comboCom::valoreProvincia); 0 and 0 for none.
+    Value prvIstat = Value(0), comIstat = Value(0);
+    bool luogoComeLetto = false;  // ... still as read: a private module's name stays as read too
     QString comune, sigla;  // the municipality's name and province abbreviation
     Value via, civico, cap;
-    int nazID = 0;
+    // The country as the list hands it back: a code held as read (none of the list's) as read.
+    Value nazID = Value(0);
     Value regCE;
     int trattamento = 0;    // position in the treatment list (0 = its first row)
+    // The treatment type as read, while the list shows it (none chosen since): written back
+    // as it was read; a value that is no whole number is held there.
+    bool trattamentoComeLetto = false;
+    Value trattamentoLetto;
+    bool trattamentoTenuto = false;   // ... and it is no whole number: no missing type
 };
 
 struct Esito {
@@ -430,7 +440,11 @@ private:
     bool controllaPrivatiComune(int prima, bool &cancel);
     void svuotaItalia();
     void svuotaEstero();
-    void mostraTrattamento(qint32 tipo);
+    // The treatment type read (or the window's 0): a whole number by its row, or after the
+    // list's rows; anything else held as read, shown as stored and marked (valoreLetto.h).
+    void mostraTrattamento(const Value &tipo);
+    // The type shown is the one read (nothing chosen since).
+    bool trattamentoComeLetto() const;
     bool eDi(QWidget *control, QWidget *w) const;
 
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -497,6 +511,8 @@ private:
     // name that the entry after them shows (mostraTrattamento).
     int righeElenco_ = 0;
     int trattamentoFuoriLista_ = 0;
+    ValoreLetto trattamentoLetto_;
+    int indiceLetto_ = -1;
 };
 
 // The validation of a counterpart module's control being left: the counterpart block

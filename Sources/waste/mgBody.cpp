@@ -144,6 +144,7 @@ void mgBody::costruisci()
         u->setObjectName(QStringLiteral("kgt%1").arg(i));
         u->setGeometry(margine + 396 + larghezzaQuantita, y - 1, larghezzaUnita, altezzaCampo + 2);
         u->setValue(Value(1));
+        u->setQuantita(slt[size_t(i)]);
         kgt[size_t(i)] = u;
     }
     Frame1->resize(margine + 420 + larghezzaQuantita + larghezzaUnita, 28 + 2 * 34 + 8);

@@ -222,12 +222,14 @@ void RE_SP::nuovoModulo(bool conFocus)
 
 bool RE_SP::controllaModulo()
 {
-    if (cmbComune->Value() == 0) {
+    if (cmbComune->senzaComune()) {
         msgInfo(msgComune);
         recordWindow::fuocoSenzaControllo(cmbComune);
         return false;
     }
-    const QString chiave = chiaveDuplicato(cmbComune->istatProvincia(), cmbComune->istatComune(), codiceAttivita());
+    // The place as the list of modules reads it from the row (a place held as read too).
+    const QString chiave =
+        chiaveDuplicato(nullToLng(cmbComune->valoreProvincia()), nullToLng(cmbComune->valoreComune()), codiceAttivita());
     QTreeWidgetItem *corrente = idModulo() != 0 ? elementoDi(idModulo()) : nullptr;
     for (int i = 0; i + 1 < lv->topLevelItemCount(); ++i) {
         QTreeWidgetItem *it = lv->topLevelItem(i);
@@ -244,8 +246,8 @@ bool RE_SP::controllaModulo()
 
 bool RE_SP::scriviModulo(Recordset &r, bool)
 {
-    return r.setFieldSeDiverso(QStringLiteral("prvIstat"), Value(cmbComune->istatProvincia())) &&
-           r.setFieldSeDiverso(QStringLiteral("comIstat"), Value(cmbComune->istatComune())) &&
+    return r.setFieldSeDiverso(QStringLiteral("prvIstat"), cmbComune->valoreProvincia()) &&
+           r.setFieldSeDiverso(QStringLiteral("comIstat"), cmbComune->valoreComune()) &&
            r.setField(QStringLiteral("Privati"), legame::valoreScelta(caselle())) && qta.scrivi(r);
 }
 

@@ -545,9 +545,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("milano") << Value(15) << Value(146) << 15146 << "MILANO";
         QTest::newRow("roma") << Value(58) << Value(91) << 58091 << "ROMA";
-        QTest::newRow("null province") << Value() << Value(91) << 0 << "";
-        QTest::newRow("unknown") << Value(58) << Value(999) << 0 << "";
-        QTest::newRow("text codes") << Value("66") << Value("49") << 66049 << "L'AQUILA";
+        // A place the list lacks is shown by its codes as stored (tst_comuneTenuto).
+        QTest::newRow("null province") << Value() << Value(91) << 0 << "- 091";
+        QTest::newRow("unknown") << Value(58) << Value(999) << 0 << "058 999";
+        // A text is no code, however it reads: for the box as for the verification.
+        QTest::newRow("text codes") << Value("66") << Value("49") << 0 << "66 49";
+        QTest::newRow("none") << Value(0) << Value(0) << 0 << "";
+        QTest::newRow("nothing") << Value() << Value() << 0 << "";
     }
     void comLetValue()
     {

@@ -256,6 +256,76 @@ private slots:
         QCOMPARE(scalar(old, "SELECT COUNT(*) FROM SezAnag").toLong(), 1);
     }
 
+    // "SA1 anno prec." of a row whose place (the local unit's or the registered office's) the
+    // list of municipalities lacks, nor its change table: a copy is no row of this year, so
+    // the place is none there (its box empty and unmarked, no province), never held into the
+    // new declaration nor stored as 0/0 without a word: "Salva" says the box's municipality is
+    // required and stores nothing; a municipality typed, the declaration is stored with it.
+    void copyFromPreviousYearPlaceTheListLacks_data()
+    {
+        QTest::addColumn<int>("box");          // 0 the local unit, 1 the registered office
+        QTest::addColumn<QString>("luogo");    // the place's two columns as another tool left them
+        QTest::newRow("local unit, a province of no row") << 0 << "prvIstat = 999, comIstat = 7";
+        QTest::newRow("local unit, Null beside a code") << 0 << "prvIstat = 58, comIstat = NULL";
+        QTest::newRow("registered office, a municipality of no row") << 1 << "slPrvIstat = 58, slComIstat = 999";
+        QTest::newRow("registered office, a text") << 1 << "slPrvIstat = 'abc', slComIstat = 7";
+    }
+    void copyFromPreviousYearPlaceTheListLacks()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, luogo);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = makeDb(dir.path());
+        const QString old = makeDb(dir.path(), "Qub2025.db");
+        Dichiarazione vecchia;
+        vecchia.codFisc = QString::fromLatin1(cfBeta);
+        vecchia.anno = 2024;
+        const int vecchio = addDeclaration(old, vecchia);
+        exec(old, QStringLiteral("UPDATE SezAnag SET ") + luogo + QStringLiteral(" WHERE saID = ?"), {Value(vecchio)});
+        const qint64 righe = scalar(cur, "SELECT COUNT(*) FROM SezAnag").toLong();
+        writeIni(dir.path(), cur, old);
+        QVERIFY(start(dir.path()));
+        QVERIFY(db->oldDbOpened());
+        SezAnag *s = apriSA1();
+        QVERIFY(s && attiva());
+        rispondiDichiarazioni([&](QVariant &key, QString &, bool &status) {
+            key = vecchio;
+            status = true;
+        });
+        premi(s->tbb[2]);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(s->slt[1]->value().toString(), QStringLiteral("ROSSI SPA"));
+        comboCom *c = s->cmbCom[size_t(box)], *altro = s->cmbCom[size_t(1 - box)];
+        QCOMPARE(c->Value(), 0);
+        QVERIFY(c->Text().isEmpty());
+        QVERIFY(!c->luogoTenuto());
+        QVERIFY(c->toolTip().isEmpty());
+        QVERIFY(c->senzaComune());
+        QVERIFY(s->slt[box == 0 ? 3 : 12]->Text().isEmpty());
+        QVERIFY(altro->Value() != 0);
+        // "Salva": the box's own message, nothing stored.
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(!c->MsgRequired.isEmpty());
+        QCOMPARE(msgs.lastText(), c->MsgRequired);
+        QCOMPARE(scalar(cur, "SELECT COUNT(*) FROM SezAnag").toLong(), righe);
+        // A municipality typed: stored with its codes.
+        c->comboBox()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(c->comboBox()->hasFocus());
+        QTest::keyClicks(c->comboBox(), QStringLiteral("MILANO"));
+        QTest::keyClick(c->comboBox(), Qt::Key_Tab);
+        QCOMPARE(c->Value(), 15146);
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(scalar(cur, "SELECT COUNT(*) FROM SezAnag").toLong(), righe + 1);
+        const QString prefisso = box == 0 ? QString() : QStringLiteral("sl");
+        QCOMPARE(scalar(cur, QStringLiteral("SELECT quote(%1PrvIstat) || ' ' || quote(%1ComIstat) FROM SezAnag WHERE saID = ?").arg(prefisso),
+                        {Value(s->idMostrato())})
+                     .toString(),
+                 QStringLiteral("15 146"));
+    }
+
     // The copy when the chosen row is not there, when the list is cancelled, and when
     // the save question is cancelled.
     void copyFromPreviousYearNotDone_data()

@@ -36,6 +36,12 @@ class TestRegistration : public QObject {
     // Shows a window and waits until it is the active one, so that the focus moves
     // between its fields as the user moves it.
     static bool mostra(QWidget *w) { return shelltest::mostra(w); }
+    // "Chiudi" clicked: true once the window has gone.
+    static bool chiudi(Registra *r)
+    {
+        QTest::mouseClick(r->slb[1], Qt::LeftButton);
+        return QTest::qWaitFor([r] { return !r->isVisible(); }, 5000);
+    }
     // A program started on a database without a user (the registration shown at
     // start-up is left at once by the test runner).
     static void startWithoutUser(const QTemporaryDir &dir)
@@ -383,6 +389,64 @@ private slots:
         QVERIFY(mainForm::instance()->voce("sms", 0)->isEnabled());
     }
 
+    // Last year's user whose place the list of municipalities lacks: the proposal is a copy,
+    // not this year's row, so the place is none there (the box empty, unmarked), never held
+    // into this year's file nor stored as 0/0 without a word: "Registra" says the
+    // municipality is required and stores nothing; a municipality typed, the user is stored
+    // with its codes.
+    void previousYearPlaceTheListLacks_data()
+    {
+        QTest::addColumn<QString>("luogo");   // what another tool left in last year's Setup
+        QTest::newRow("a province of no row") << "prvIstat = 999, comIstat = 7";
+        QTest::newRow("a municipality of no row") << "prvIstat = 58, comIstat = 999";
+        QTest::newRow("Null beside a code") << "prvIstat = 58, comIstat = NULL";
+        QTest::newRow("a text") << "prvIstat = 'abc', comIstat = 7";
+    }
+    void previousYearPlaceTheListLacks()
+    {
+        QFETCH(QString, luogo);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        withPreviousYear(dir);
+        {
+            Connection c;
+            QVERIFY(c.open(dir.filePath("Qub2025.db"), false));
+            QVERIFY(c.exec(QStringLiteral("UPDATE Setup SET ") + luogo));
+        }
+        bool aperta = false, vuota = false, marcata = true, richiesto = false, salvata = false, chiusa = false;
+        int righeDopoIlRifiuto = -1;
+        setModalRunner([&](QDialog *d) {
+            auto *r = qobject_cast<Registra *>(d);
+            if (!r) return 0;
+            aperta = true;
+            if (!mostra(r)) return 0;
+            vuota = r->cmbCom->Value() == 0 && r->cmbCom->Text().isEmpty() && r->cmbCom->senzaComune() && r->slt[2]->Text().isEmpty();
+            marcata = r->cmbCom->luogoTenuto() || !r->cmbCom->toolTip().isEmpty();
+            QTest::mouseClick(r->slb[0], Qt::LeftButton);   // "Registra"
+            richiesto = msgs.boxes().size() == 1 && msgs.lastText() == QStringLiteral("Attenzione, campo Comune richiesto.");
+            righeDopoIlRifiuto = int(db->qubCnn.scalar("SELECT count(*) FROM Setup").toLong());
+            r->cmbCom->setFocus();
+            if (!QTest::qWaitFor([r] { return r->cmbCom->comboBox()->hasFocus(); }, 5000)) return 0;
+            QTest::keyClicks(r->cmbCom->comboBox(), "MILANO");
+            QTest::keyClick(r->cmbCom->comboBox(), Qt::Key_Tab);
+            QTest::mouseClick(r->slb[0], Qt::LeftButton);
+            salvata = !r->form()->modified();
+            chiusa = chiudi(r);
+            return 0;
+        });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(aperta);
+        QVERIFY(vuota);
+        QVERIFY(!marcata);
+        QVERIFY2(richiesto, qPrintable(msgs.lastText()));
+        QCOMPARE(righeDopoIlRifiuto, 0);
+        QVERIFY(salvata);
+        QVERIFY(chiusa);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(db->qubCnn.scalar("SELECT quote(prvIstat) || ' ' || quote(comIstat) FROM Setup").toString(), QStringLiteral("15 146"));
+        QCOMPARE(qub->Utente, QStringLiteral("VECCHIA SRL"));
+    }
+
     // Last year's user proposed from a file whose user table lacks a column it copies
     // (dropped by another tool) or holds one declared of another type: one box, titled
     // "Archivio incompleto", names last year's file, the column and its table and the way
@@ -423,8 +487,7 @@ private slots:
             vuota = vuota && r->cmbCom->Value() == 0;
             spento = !r->slb[0]->isEnabled();
             if (!mostra(r)) return 0;
-            QTest::mouseClick(r->slb[1], Qt::LeftButton);   // "Chiudi"
-            chiusa = QTest::qWaitFor([r] { return !r->isVisible(); }, 5000);
+            chiusa = chiudi(r);
             return 0;
         });
         QCOMPARE(shelltest::start({}, dir.path()), -1);

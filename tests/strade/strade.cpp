@@ -455,6 +455,12 @@ Colonna colonnaComune(const Controllo &c)
     } else if (c.genere == Controllo::Comune && (c.chiave == QLatin1String("cmbCom") || c.chiave == QLatin1String("cmbComune"))) {
         // A counterpart's, a firm's or the activity's municipality.
         k.nome = QStringLiteral("comIstat");
+    } else if (c.genere == Controllo::Elenco && c.chiave == QLatin1String("cmbNaz")) {
+        // A foreign counterpart's country.
+        k.nome = QStringLiteral("nazID");
+    } else if (c.genere == Controllo::Elenco && c.chiave == QLatin1String("cmbTra")) {
+        // A foreign counterpart's treatment type (the modules of the sheets with code grids).
+        k.nome = QStringLiteral("discDep");
     }
     return k;
 }

@@ -77,7 +77,8 @@ struct Colonna {
 
 // The columns every window writes alike by name: a grid's "Quantità" and "Umi" (qta and
 // umi of its rows), a unit box named kgt_<column>, the municipality box of a counterpart,
-// a firm or an activity (cmbCom, cmbComune: comIstat, with prvIstat beside it). Else none.
+// a firm or an activity (cmbCom, cmbComune: comIstat, with prvIstat beside it), a foreign
+// counterpart's country (cmbNaz: nazID) and treatment type (cmbTra: discDep). Else none.
 struct Controllo;
 Colonna colonnaComune(const Controllo &c);
 // A column with the codes of what the control shows.

@@ -183,6 +183,32 @@ private slots:
         QCOMPARE(w->lv->topLevelItem(0)->data(0, Qt::UserRole + 1).toString(), RE_SP::chiaveDuplicato(999, 1, 4));
     }
 
+    // Two modules of a place the list lacks (999/1, held as read by the box): the same
+    // activity is a duplicate for the save of either, as the list names them; another
+    // activity saves, the place as stored.
+    void duplicatoConComuneTenuto()
+    {
+        prepara();
+        addRE(999, 1, 4);
+        const int secondo = addRE(999, 1, 2);
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RE_SP>();
+        mostra(w);
+        QVERIFY(w->mostraElemento(w->elementoDi(secondo)));
+        QVERIFY(w->cmbComune->luogoTenuto());
+        QTest::mouseClick(w->chk[0], Qt::LeftButton, {}, QPoint(8, w->chk[0]->height() / 2));
+        QVERIFY(w->chk[0]->isChecked() && !w->chk[1]->isChecked());
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, comune ed attività già presente nella lista"));
+        QTest::mouseClick(w->chk[2], Qt::LeftButton, {}, QPoint(8, w->chk[2]->height() / 2));
+        QVERIFY(w->chk[2]->isChecked() && !w->chk[0]->isChecked());
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(conta(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE mrID = ? AND prvIstat = 999 AND comIstat = 1 AND Privati = 5"),
+                       {Value(secondo)}),
+                 1);
+    }
+
     void eliminaERinumera()
     {
         prepara();
