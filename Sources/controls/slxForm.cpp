@@ -327,6 +327,7 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     inValidate_ = true;
     QPointer<QWidget> guardOld = old;
     QPointer<QWidget> guardLeaving = leaving;
+    QPointer<QWidget> guardNow = now;
     // A road the check itself starts (a code that names another record asks its question)
     // has the focus come back here when it stays, not to the field the Tab was going to.
     const Posto lasciato = postoDi(old);
@@ -343,6 +344,13 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     } else if (cancel && guardLeaving && guardOld) {
         if (auto *b = dynamic_cast<slxBindable *>(guardLeaving.data())) b->cancelFocusLoss();
         guardOld->setFocus(Qt::OtherFocusReason);
+    } else if (!cancel && guardOld && (!guardNow || !guardNow->isVisible() || !guardNow->isEnabled())) {
+        // Taken in, and the control the keys were going to went with what the check showed
+        // (another record, on the other side): no control has them, so they stay on the field
+        // left.
+        QWidget *f = QApplication::focusWidget();
+        if ((!f || (inWindow(f) && !riprendeFuoco(f))) && guardOld->isVisible() && guardOld->isEnabled())
+            guardOld->setFocus(Qt::OtherFocusReason);
     }
     inValidate_ = false;
 }

@@ -237,6 +237,7 @@ const char *const trovate[] = {
     // The country's box clicked over a code typed that names a stored module on the other side,
     // "No" to the duplicate question: the module shown, the keys on its code.
     "RT-RAEE;nuovoCodice;fileOccupato;codice+clicLato:V;altroLato;paese=RN",
+    "RT-VEIC;nuovoNome;altroLato;codice:V;paese=N",
     // A foreign module of the packaging's RT saved with no treatment type: refused.
     "RT-IMB;salvato;altroLato;paese;NuovoModulo",
     // The close of several windows answered "No", "Annulla" at the file in use as the module is
