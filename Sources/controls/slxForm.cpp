@@ -1281,11 +1281,7 @@ slxForm::Presa slxForm::prendiDigitato(QWidget *comando, QWidget *tranne)
     QWidget *c = grigliaDi(f);
     if (!c) c = bindableOwner(f, window_);
     if (!c || (tranne && (c == tranne || tranne->isAncestorOf(c)))) return Presa::Nulla;
-    if (!entrateInSospeso(true).contains(c)) {
-        // What the field shows is its own: nothing typed there is left to take in.
-        if (stessoControllo(c, scrive_.campo)) scrive_.scritto = false;
-        return Presa::Nulla;
-    }
+    if (!entrateInSospeso(true).contains(c)) return Presa::Nulla;
     // Checked as the command's key checks it (premiComando).
     Giro giro(this);
     return controllaPer(comando, c, giro) ? Presa::Presa : Presa::Rifiutata;
