@@ -33,6 +33,13 @@ const QString slxForm::defaultSavePrompt = QStringLiteral("Attenzione, scheda mo
 
 namespace {
 const char *kFormProp = "qubFormObject";
+
+// The line of a list's box the user types in (a municipality, a country), or nullptr.
+QLineEdit *rigaDellaLista(QWidget *w)
+{
+    auto *c = qobject_cast<QComboBox *>(w);
+    return c && c->isEditable() ? c->lineEdit() : nullptr;
+}
 } // namespace
 
 slxForm::slxForm(QWidget *window) : QObject(window), window_(window)
@@ -194,6 +201,8 @@ bool slxForm::esegui(QWidget *control)
     else defaultValidate(control, cancel);
     if (cancel && guard && b) b->rifiutato(prima);
     else if (!cancel && guard && b) b->accolto();
+    // Taken in: what the user was typing there is the field's now.
+    if (!cancel && guard && stessoControllo(control, scrive_.campo)) scrive_.scritto = false;
     return !cancel;
 }
 
@@ -284,8 +293,13 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
 {
     // The last field used, as the focus left it: where a road begun from a command clicked
     // gives the keys back.
-    if (old && ultimo_.campo == old) ultimo_ = postoDi(old);
+    // (A list's box was read as the focus left it: its line has dropped its selection since.)
+    if (old && ultimo_.campo == old && !rigaDellaLista(old)) ultimo_ = postoDi(old);
     if (now && riprendeFuoco(now)) ultimo_ = {now, {}};
+    // Another control of the window takes the keys: another field, a list (a box over it, or a
+    // command clicked, takes them for a moment).
+    if (now && !stessoControllo(now, scrive_.campo) && (riprendeFuoco(now) || (inWindow(now) && qobject_cast<QAbstractItemView *>(now))))
+        scrive_ = {riprendeFuoco(now) ? now : nullptr, false};
     if (inValidate_ || !old || !now || !window_) return;
     if (!inWindow(old)) return;
     // The menu bar taken by the keyboard (Alt+letter, F10) holds the focus only while its
@@ -313,6 +327,7 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     inValidate_ = true;
     QPointer<QWidget> guardOld = old;
     QPointer<QWidget> guardLeaving = leaving;
+    QPointer<QWidget> guardNow = now;
     // A road the check itself starts (a code that names another record asks its question)
     // has the focus come back here when it stays, not to the field the Tab was going to.
     const Posto lasciato = postoDi(old);
@@ -329,6 +344,13 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     } else if (cancel && guardLeaving && guardOld) {
         if (auto *b = dynamic_cast<slxBindable *>(guardLeaving.data())) b->cancelFocusLoss();
         guardOld->setFocus(Qt::OtherFocusReason);
+    } else if (!cancel && guardOld && (!guardNow || !guardNow->isVisible() || !guardNow->isEnabled())) {
+        // Taken in, and the control the keys were going to went with what the check showed
+        // (another record, on the other side): no control has them, so they stay on the field
+        // left.
+        QWidget *f = QApplication::focusWidget();
+        if ((!f || (inWindow(f) && !riprendeFuoco(f))) && guardOld->isVisible() && guardOld->isEnabled())
+            guardOld->setFocus(Qt::OtherFocusReason);
     }
     inValidate_ = false;
 }
@@ -486,6 +508,14 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     QList<QPointer<QWidget>> digitate;
     for (QWidget *w : sospese) digitate << w;
     const bool changed = modified() || !sospese.isEmpty();
+    // The road stays: what was typed and is still not taken in stays, the window counted as
+    // changed, so that its save button is there for it.
+    const auto ancoraDigitate = [this, &digitate] {
+        QList<QWidget *> ancora;
+        for (const QPointer<QWidget> &w : digitate)
+            if (w && (qobject_cast<slxGrid *>(w.data()) || entrateInSospeso(true).contains(w))) ancora << w;
+        if (!ancora.isEmpty()) segnaInSospeso(ancora);
+    };
     bool cancel = false;
     const bool si = domanda(changed, cancel);
     if (si) {
@@ -494,8 +524,12 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         for (const QPointer<QWidget> &w : digitate)
             if (w && !convalida(w)) {
                 ok = false;
-                spiegaRifiuto(w);
-                selezionaRifiutato(w);
+                // A check whose road placed the keys itself (what was typed put back as the
+                // user left it) has said why.
+                if (w && !giro.suCampo()) {
+                    spiegaRifiuto(w);
+                    selezionaRifiutato(w);
+                }
                 break;
             }
         const QPointer<QWidget> primaDelSalva = fuocoDellaFinestra();
@@ -513,6 +547,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         siRifiutato_ = suCampo;
         if (suCampo) fuocoAltrove();
         resta(false);
+        ancoraDigitate();
         if (!suCampo) restaQui();
         return Uscita::Resta;
     }
@@ -520,12 +555,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         resta(true);
         // What was typed stays, still to be taken in: the window counts as changed, so
         // that its save button is there for it.
-        if (!sospese.isEmpty()) {
-            QList<QWidget *> ancora;
-            for (const QPointer<QWidget> &w : digitate)
-                if (w) ancora << w;
-            segnaInSospeso(ancora);
-        }
+        ancoraDigitate();
         restaQui();
         return Uscita::Resta;
     }
@@ -668,6 +698,11 @@ slxForm::Posto slxForm::postoDi(QWidget *w) const
     Posto p;
     p.campo = w;
     if (!w || grigliaDi(w)) return p;
+    if (const QLineEdit *r = rigaDellaLista(w)) {
+        const bool scelto = r->hasSelectedText();
+        p.lasciato = {r->text(), scelto ? r->selectionStart() : r->cursorPosition(), scelto ? int(r->selectedText().size()) : 0};
+        return p;
+    }
     if (auto *t = qobject_cast<slxText *>(bindableOwner(w, window_))) p.lasciato = comeLasciato(t);
     return p;
 }
@@ -678,6 +713,27 @@ slxForm::Posto slxForm::postoQui() const
     if (f && riprendeFuoco(f)) return postoDi(f);
     if (ultimo_.campo && inWindow(ultimo_.campo)) return ultimo_;
     return {};
+}
+
+bool slxForm::clicSenzaFuoco(QWidget *w) const
+{
+    if (!inWindow(w) || !w->isEnabled()) return false;
+    // The control the press gives the keys to, as the toolkit looks for it.
+    QWidget *t = w;
+    for (; t && !t->isWindow(); t = t->parentWidget()) {
+        QWidget *f = t;
+        while (f->focusProxy()) f = f->focusProxy();
+        if ((t->focusPolicy() & Qt::ClickFocus) && (f->focusPolicy() & Qt::ClickFocus)) break;
+    }
+    if (!t || t->isWindow() || qobject_cast<QAbstractButton *>(t)) return false;
+    QWidget *fuoco = QApplication::focusWidget();
+    if (!fuoco || !inWindow(fuoco)) return false;
+    return fuoco != t && !t->isAncestorOf(fuoco) && !stessoControllo(fuoco, t);
+}
+
+bool slxForm::scriveQui() const
+{
+    return scrive_.scritto && stessoControllo(fuocoDellaFinestra(), scrive_.campo);
 }
 
 slxForm::Posto slxForm::postoAttuale() const
@@ -708,6 +764,14 @@ int slxForm::dopoLoStesso(const QString &prima, int posizione, const QString &or
 
 void slxForm::cursoreComeLasciato(const Posto &p)
 {
+    // A list's box: its caret and selection, the text as the user left it.
+    if (QLineEdit *r = rigaDellaLista(p.campo)) {
+        const Lasciato &l = p.lasciato;
+        if (l.testo.isNull() || r->text() != l.testo) return;
+        if (l.lunghezza > 0) r->setSelection(l.inizio, l.lunghezza);
+        else r->setCursorPosition(l.inizio);
+        return;
+    }
     auto *t = qobject_cast<slxText *>(bindableOwner(p.campo, window_));
     if (!t || p.lasciato.testo.isNull() || grigliaDi(p.campo)) return;
     // The text the field shows with the focus: what it shows now while it has it (or while
@@ -1193,19 +1257,7 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
             QWidget *c = form->grigliaDi(f);
             if (!c) c = bindableOwner(f, form->window_);
             if (!c) c = f;
-            QPointer<QWidget> campo(c);
-            const QPointer<QWidget> prima = std::exchange(comandoPremuto, comando);
-            const bool accolto = form->convalida(c);
-            comandoPremuto = prima;
-            if (!accolto) {
-                // Refused: the key asked for a command, the user is told why it did not act;
-                // a check that placed the focus itself (a road it stopped, what was typed
-                // put back as the user left it) has said why.
-                if (giro.suCampo()) return;
-                if (campo) form->spiegaRifiuto(campo);
-                if (campo) form->selezionaRifiutato(campo);
-                return;
-            }
+            if (!form->controllaPer(comando, c, giro)) return;
             controllato = true;
         }
     }
@@ -1220,6 +1272,37 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
         if (!guardia || !comando->hasFocus()) return;
     }
     clic();
+}
+
+slxForm::Presa slxForm::prendiDigitato(QWidget *comando, QWidget *tranne)
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!f || !inWindow(f)) return Presa::Nulla;
+    QWidget *c = grigliaDi(f);
+    if (!c) c = bindableOwner(f, window_);
+    if (!c || (tranne && (c == tranne || tranne->isAncestorOf(c)))) return Presa::Nulla;
+    if (!entrateInSospeso(true).contains(c)) return Presa::Nulla;
+    // Checked as the command's key checks it (premiComando).
+    Giro giro(this);
+    return controllaPer(comando, c, giro) ? Presa::Presa : Presa::Rifiutata;
+}
+
+bool slxForm::controllaPer(QWidget *comando, QWidget *campo, const Giro &giro)
+{
+    // With the focus still there, so that a refusal keeps it there as the user left it.
+    QPointer<QWidget> guardia(campo);
+    const QPointer<QWidget> prima = std::exchange(comandoPremuto, comando);
+    const bool accolto = convalida(campo);
+    comandoPremuto = prima;
+    if (accolto) return true;
+    // Refused: the user who asked for a command is told why it did not act; a check that
+    // placed the focus itself (a road it stopped, what was typed put back as the user left
+    // it) has said why.
+    if (!giro.suCampo() && guardia) {
+        spiegaRifiuto(guardia);
+        selezionaRifiutato(guardia);
+    }
+    return false;
 }
 
 QWidget *slxForm::comandoSpento(const QKeyEvent *k) const
@@ -1279,9 +1362,18 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         if (unload) unload();
         return false;
     }
+    // A click whose focus the check of the field being left refused (the keys kept there, or
+    // put by its road on the field it refused) does nothing else: a list it would open, a
+    // cell it would take up, wait for the user. (A command's click asks again by itself.)
+    if ((ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick) && ev->spontaneous() &&
+        obj->isWidgetType() && clicSenzaFuoco(static_cast<QWidget *>(obj)))
+        return true;
     // How the focus moves: the check of the control it leaves asks for an empty field only
     // on the way on (risale).
     if (ev->type() == QEvent::FocusIn) motivoFuoco_ = static_cast<QFocusEvent *>(ev)->reason();
+    // The last field used, a list's box, as the focus leaves it: before its line drops the
+    // selection (a click elsewhere), where a road gives the keys back.
+    if (ev->type() == QEvent::FocusOut && obj == ultimo_.campo && rigaDellaLista(ultimo_.campo)) ultimo_ = postoDi(ultimo_.campo);
     if (!schede_.empty() && obj->isWidgetType()) {
         // Another tab chosen on a strip of the window: its panel goes only when what is
         // typed there is taken in.
@@ -1304,6 +1396,11 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     auto *w = static_cast<QWidget *>(obj);
     if (!inWindow(w)) return false;
     auto *k = static_cast<QKeyEvent *>(ev);
+    // A key that writes or erases in the field with the keys: the user is typing there.
+    if (w == QApplication::focusWidget() && scrive_.campo && stessoControllo(w, scrive_.campo) &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        ((!k->text().isEmpty() && k->text().at(0).isPrint()) || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete))
+        scrive_.scritto = true;
     // The access key of a command that is off: the toolkit takes no shortcut of a control
     // that is off, and the key reaches the control being typed. It is the command's all the
     // same, and goes no further: the command does nothing, as it takes no click, but the

@@ -255,6 +255,9 @@ public:
     // the keys (the window's own focus while a box has them), else the last one used as the
     // focus left it.
     Posto postoAttuale() const;
+    // The user has typed in the field that has the keys since they came there or the window
+    // last took it in (a key that writes or erases), whatever it shows now: he is typing there.
+    bool scriveQui() const;
     // The road under way stays, after a box that named no field: the keys back at its place
     // as the user left it (see Giro), now and once more when the event is over (under X the
     // activation a box gives back comes a moment after it has gone), unless a field has them
@@ -264,8 +267,9 @@ public:
     // a delete or a close not done): the keys a box left on a control that takes no entry (the
     // button, the list of the codes the save button handed them to as it went off) go back to
     // the place of the road under way (the command's key: premiComando), else where the user
-    // was typing last, as restaQui gives them; after a save written, to the last field used (a
-    // grid: its cells, the cell closed as the save left it: fuocoDalSalva); `altrimenti`, a
+    // was typing last, as restaQui gives them; after a save written (or a delete done: another
+    // record shown), to the last field used (a grid: its cells, the cell closed as the save
+    // left it: fuocoDalSalva); `altrimenti`, a
     // grid, when there is no place shown. A field that has them keeps them (a refusal placed
     // them there), that place's own field with its caret put back as the user left it.
     void dopoIlComando(bool salvata, slxGrid *altrimenti = nullptr);
@@ -415,6 +419,15 @@ public:
     // a command that is off (whose shortcut the toolkit does not take), when no command of
     // the window that is on has that key.
     static void premiComando(QWidget *comando, const std::function<void()> &clic);
+    // A road begun by a command that takes no focus and checks nothing (the firms register
+    // opened by its button or its key) over a field being typed: what is typed there and not
+    // yet taken in is taken in first, as leaving the field would take it (its check; a change
+    // turns the save button on), so that the road neither drops it nor leaves it behind
+    // unasked. Refused: the check's word (else the control's reason), the keys stay there,
+    // what was typed selected, and the road does not begin. `tranne`: a control whose text the
+    // road reads as typed (the code the register opens on), left as it is.
+    enum class Presa { Nulla, Presa, Rifiutata };
+    Presa prendiDigitato(QWidget *comando, QWidget *tranne = nullptr);
     // The command whose key premiComando is taking in what is being typed for (the check of
     // the control being typed runs with the focus still there), else nullptr: a check that
     // depends on where the user is going reads it, as it reads the focus for a click.
@@ -511,6 +524,9 @@ private:
     // active again (a box has just closed over it and the activation it gave back has not
     // come yet): where the last setFocus in it went. Nullptr when none.
     QWidget *fuocoDellaFinestra() const;
+    // A press of the mouse on `w` whose control did not get the keys from it (the check of
+    // the field being left refused, its road put them elsewhere): not a command.
+    bool clicSenzaFuoco(QWidget *w) const;
     // Whether the focus going from `lasciato` to `verso` goes back up the window: Shift+Tab,
     // or a click (any road but Tab) on a control before it in the Tab order.
     bool risale(QWidget *lasciato, QWidget *verso) const;
@@ -528,6 +544,9 @@ private:
     void spiegaRifiuto(QWidget *control);
     // What a check refused, selected in its field for the next keys to replace.
     void selezionaRifiutato(QWidget *control);
+    // The control being typed (`campo`) checked for `comando` (premiComando, prendiDigitato),
+    // within the command's road `giro`: false when refused, the user told why.
+    bool controllaPer(QWidget *comando, QWidget *campo, const Giro &giro);
     // The command of this window that is off (shown, its bar on) whose access key is the
     // key `k`, when no command of the window that is on has it; nullptr otherwise.
     QWidget *comandoSpento(const QKeyEvent *k) const;
@@ -548,5 +567,9 @@ private:
     Posto ultimo_;                    // the last control the focus goes back to (riprendeFuoco) that had
                                       // it, as the focus left it
     Qt::FocusReason motivoFuoco_ = Qt::OtherFocusReason;   // how the focus came to the control that has it
+    struct {
+        QPointer<QWidget> campo;      // the field with the keys (none: a command has them)
+        bool scritto = false;         // typed in since they came there
+    } scrive_;
     std::vector<std::unique_ptr<Schede>> schede_;
 };

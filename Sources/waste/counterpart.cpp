@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace controparte {
@@ -459,15 +458,21 @@ bool counterpart::lasciaOpzioni()
         if (campo == sltCodFisc) ritiraSegnoDelCodice();
         return true;
     }
-    stradaDelCodice_ = Preso::Si;
-    if (form->esegui(campo)) return true;
+    // The check's road: the code's road, stopped at its boxes, has put the keys where the
+    // table says (esito: the code typed back as the user left it, the field a save refused).
+    slxForm::Giro giro(form);
+    if (form->esegui(campo)) {
+        // Taken in, and the control the keys were going to went with what the code showed
+        // (another module, on the other side): they go to the field whose check it was.
+        if ((!verso || !verso->isVisible() || !verso->isEnabled()) && campo && campo->isVisible() && campo->isEnabled())
+            recordWindow::fuocoSenzaControllo(campo);
+        return true;
+    }
     // Refused or stopped: the command or the control the focus went for waits (a save's key
-    // stores nothing, asks nothing more), the focus placed here. The code's road, stopped at
-    // its boxes, put it where the table says (the code typed back as the user left it, the
-    // field a save refused).
+    // stores nothing, asks nothing more), the focus placed here.
+    const bool posato = giro.suCampo();
     form->fuocoAltrove();
-    if (std::exchange(stradaDelCodice_, Preso::Si) != Preso::Si || !campo || !campo->isVisible() || !campo->isEnabled())
-        return false;
+    if (posato || !campo || !campo->isVisible() || !campo->isEnabled()) return false;
     // Back into the field with what was typed, as a refusal on leaving it keeps it.
     if (auto *b = dynamic_cast<slxBindable *>(campo.data())) b->cancelFocusLoss();
     recordWindow::fuocoSenzaControllo(campo);
@@ -1210,8 +1215,7 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    stradaDelCodice_ = prendiCodice(codice, Provenienza::Digitato, comeLasciato);
-    return stradaDelCodice_ == Preso::Si;
+    return prendiCodice(codice, Provenienza::Digitato, comeLasciato) == Preso::Si;
 }
 
 void counterpart::ritiraSegnoDelCodice(bool segnatoPrima)
@@ -1224,7 +1228,7 @@ void counterpart::ritiraSegnoDelCodice(bool segnatoPrima)
     if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
 }
 
-void counterpart::esito(const controparte::Decisione &decisione, const Lasciato &l)
+void counterpart::esito(const controparte::Decisione &decisione, const Lasciato &l, bool alPosto)
 {
     switch (decisione.digitato) {
     case controparte::Digitato::Rimesso:
@@ -1242,14 +1246,20 @@ void counterpart::esito(const controparte::Decisione &decisione, const Lasciato 
     case controparte::Digitato::Preso:
         break;
     }
-    // Back where the user was: in the code field as he left it, its caret where it was (the
-    // field he opened the register from); the save refused: the focus stays on the field its
-    // check refused (slxForm keeps it there).
+    // Back where the user was: the place of the road under way as he left it (`alPosto`: the
+    // register's, opened from that field), else in the code field as he left it, its caret
+    // where it was; the save refused: the focus stays on the field its check refused (slxForm
+    // keeps it there). Placed here, the road that runs this one gives it back nowhere else.
+    if (decisione.fuoco == controparte::Fuoco::Invariato) return;
+    slxForm *form = frame_->form();
+    form->fuocoAltrove();
     if (decisione.fuoco != controparte::Fuoco::Lasciato) return;
-    QWidget *dove = fuocoDellaStrada_ ? fuocoDellaStrada_.data() : sltCodFisc;
-    if (!dove->isVisible() || !dove->isEnabled()) return;
-    if (frame_->form()->validating()) frame_->form()->fuocoAltrove();
-    recordWindow::fuocoSenzaControllo(dove);
+    if (alPosto && form->postoAttuale().campo) {
+        form->restaQui();
+        return;
+    }
+    if (!sltCodFisc->isVisible() || !sltCodFisc->isEnabled()) return;
+    recordWindow::fuocoSenzaControllo(sltCodFisc);
 }
 
 counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza da, const Lasciato &lasciato)
@@ -1283,7 +1293,7 @@ counterpart::Preso counterpart::prendiCodice(const QString &codice, Provenienza 
     prima.codiceDigitato = true;
     const controparte::Decisione decisione = controparte::decidi(prima, scelta ? controparte::Evento::Ditta : controparte::Evento::Codice);
     auto fine = [&](controparte::Evento e) {
-        esito(controparte::decidi(stato(), e), lasciato);
+        esito(controparte::decidi(stato(), e), lasciato, scelta);
         return e == controparte::Evento::SiRifiutato ? Preso::Rifiutato : Preso::No;
     };
     // The boxes of the road stand over the module as it stands, its own code beside its own
@@ -1701,6 +1711,18 @@ void counterpart::apriDitte()
 {
     if (!modal) return;
     const ModuleDescriptor &d = descrittore();
+    slxForm *form = frame_->form();
+    // The register's road, begun where the user is: where "Annulla" at a box of its road gives
+    // the keys back, as he left them (never onto a command the next Enter would press, nor
+    // onto the list that names the module shown: the last field used then).
+    slxForm::Giro giro(form);
+    // The user typing in another field than the code, and a code typed and not yet taken in.
+    const bool scriveva = form->scriveQui() && !eDi(sltCodFisc, QApplication::focusWidget());
+    const bool digitato = codiceDigitato();
+    // What is being typed in another field is taken in first, as the register takes the keys
+    // (its check; a change lights "Salva modulo"): nothing typed is dropped or left behind
+    // unasked. The code field's text is what the register opens on.
+    if (form->prendiDigitato(btnDitte, sltCodFisc) == slxForm::Presa::Rifiutata) return;
     // What the field shows as the register opens (a code being typed, or the module's own):
     // where the register opens, and what comes back, as the user left it, when no firm is
     // chosen or the firm's road stops.
@@ -1714,27 +1736,24 @@ void counterpart::apriDitte()
     // firm).
     const controparte::Decisione aperto = controparte::decidi(stato(), controparte::Evento::Registro);
     if (aperto.digitato == controparte::Digitato::Restituito) rimettiCodice();
-    // Where the user was when he opened the register: where "Annulla" at a box of its road
-    // gives the focus back (never onto a command the next Enter would press, nor onto the
-    // list that names the module shown: the last field used then).
-    const QPointer<QWidget> dove = QApplication::focusWidget();
-    const auto fuocoDellaStrada = qScopeGuard([this, prima = fuocoDellaStrada_] { fuocoDellaStrada_ = prima; });
-    QWidget *ritorno = dove && frame_->isAncestorOf(dove) ? slxForm::dopoUnBox(dove) : nullptr;
-    fuocoDellaStrada_ = ritorno && !frame_->form()->listaDelRecord(ritorno) ? ritorno : nullptr;
     // The list and the firm chosen there, one road. "Annulla" at the file in use: everything
-    // as it stood, the focus where the user was.
+    // as it stood, the keys where the user was.
     const Strada strada;
     if (!strada) {
-        esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
+        esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato, true);
         return;
     }
     const bool scelta = modal->showDitte(strToNull(prima.trimmed()));
     const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
     if (codice.isEmpty()) {
-        // Nothing chosen: what the field showed back, as the user left it, the focus there.
-        fuocoDellaStrada_ = nullptr;
-        if (aperto.digitato == controparte::Digitato::Restituito) esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato);
-        else if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
+        // Nothing chosen: what the code field showed back, as the user left it, the keys there
+        // (the register is the code's); or, when he was typing in another field (what he typed
+        // taken in), back there as he left it.
+        if (aperto.digitato == controparte::Digitato::Restituito) {
+            esito(controparte::decidi(stato(), controparte::Evento::Annullato), comeLasciato, false);
+        } else if (scriveva && !digitato) {
+            form->restaQui();
+        } else if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
             rimettiDigitato(comeLasciato);
             recordWindow::fuocoSenzaControllo(sltCodFisc);
         }
@@ -1744,8 +1763,8 @@ void counterpart::apriDitte()
     // The firm chosen is a code typed there: its own module's firm shown as the register
     // has it now (it may have been corrected there since), what the user typed staying;
     // another firm's code after the module's question. A road stopped ("Annulla", a read that
-    // failed) gives back what the field showed; a "Sì" refused leaves the focus on the field
-    // refused.
+    // failed) gives back what the field showed, the keys where the user was; a "Sì" refused
+    // leaves the focus on the field refused.
     const Preso preso = prendiCodice(codice, Provenienza::Registro, comeLasciato);
     if (preso != Preso::Si) return;
     if (d.stile == StileLista::ListaSopra) {

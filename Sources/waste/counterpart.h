@@ -339,8 +339,8 @@ private:
     void codiceComeItaliano();
     // "Italia" chosen on a new module: its code goes, to be typed and looked up again.
     void svuotaCodice();
-    // The code field's check: true when the code is taken. Its road's outcome is kept
-    // (stradaDelCodice_) for the one who ran the check through the form.
+    // The code field's check: true when the code is taken. Its road stopped at its boxes
+    // tells the form's road under way where it placed the keys (esito: fuocoAltrove).
     bool validaCodiceFiscale();
     // The firm of `codice` looked up in the register on the Italian side (dittaTrovata);
     // false when the register could not be read (told): nothing is known of the code, and
@@ -386,8 +386,9 @@ private:
     Preso prendiCodice(const QString &codice, Provenienza da, const Lasciato &lasciato);
     // The outcome of a road the table decided (SiRifiutato, Annullato): what the code field
     // shows (its own code; the code typed `l` back as the user left it) and where the focus
-    // goes (back into the code field as he left it; the field a save refused keeps it).
-    void esito(const controparte::Decisione &decisione, const Lasciato &l);
+    // goes (back where the user was: with `alPosto` the place of the road under way, the
+    // register's, else the code field, as he left it; the field a save refused keeps it).
+    void esito(const controparte::Decisione &decisione, const Lasciato &l, bool alPosto);
     // The one rule of the "changed" mark made for the code typed alone (its field left for a
     // control that does not check: a side's option, the register's window): it goes once the
     // code field takes the code in or shows the module's own code again (its check, the
@@ -496,14 +497,6 @@ private:
     PrimaDelCodice comeStaPrimaDelCodice() const;
     void rimettiPrimaDelCodice(const PrimaDelCodice &prima);
     std::optional<PrimaDelCodice> primoPreso_;
-    // How the road of the code the field's last check took went: Si (taken, or no road: the
-    // check itself refused or nothing to take), or stopped at its boxes, the focus where its
-    // outcome put it (esito): "Annulla" (No), "Sì" refused (Rifiutato). Read right after a
-    // check run through the form (lasciaOpzioni), which cannot tell it otherwise.
-    Preso stradaDelCodice_ = Preso::Si;
-    // While a road of the register runs: the control the user opened it from, where
-    // "Annulla" gives the focus back (none: the code field).
-    QPointer<QWidget> fuocoDellaStrada_;
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;

@@ -258,12 +258,14 @@ void moduleFrame::costruisci()
         comandoNuovo();
     });
     // A delete or a close not done (its question answered No, "Annulla" at the file in use):
-    // the focus a box left on the button back in the grid's cell the user was typing.
+    // the focus a box left on the button back in the grid's cell the user was typing. A delete
+    // done shows another module, as a save written does the one saved: the keys go from the
+    // button to the last field used, else the first field.
     connect(btnElimina, &slxButton::Click, this, [this] {
         const QPointer<moduleFrame> guardia(this);
         const int prima = idModulo_;
         eliminaModulo();
-        if (guardia && isVisible() && idModulo_ == prima) form()->dopoIlComando(false);
+        if (guardia && isVisible()) form()->dopoIlComando(idModulo_ != prima);
     });
     connect(btnChiudi, &slxButton::Click, this, [this] {
         const QPointer<moduleFrame> guardia(this);

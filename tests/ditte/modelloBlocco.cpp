@@ -135,6 +135,7 @@ const QList<Famiglia> &famiglie()
         l << rtr;
         l << controparte("DR-RAEE", "smTRA", "Moduli DR-RAEE");
         l << trasportatore("TE-RAEE", "smTRA", "Moduli TE-RAEE", true, false, Campo::Nome);
+        // RT-RAEE's window on the packaging tables, without its subjects: abroad, the treatment.
         Famiglia rti = controparte("RT-IMB", "sms10", "Moduli RT-IMB");
         rti.trattamento = true;
         l << rti;
@@ -615,49 +616,13 @@ bool Modello::campoAperto(const Stato &s, Campo c) const
 
 bool Modello::guastoNoto(const Stato &s, const Evento &e) const
 {
-    // A way out over a new module's first code whose check digit is wrong, the file held:
-    // "Annulla" at the file in use after its "Sì" and "confermi" gives the code back whole
-    // selected, "Salva modulo" off (the rule: as the user left it, a change still to take in).
-    switch (e.tipo) {
-    case Ev::Esc:
-    case Ev::Chiudi:
-    case Ev::Riquadro:
-    case Ev::Principale:
-    case Ev::NuovoClic:
-    case Ev::NuovoTasto:
-    case Ev::Navigatore:
-    case Ev::Lista:
-    case Ev::Privati:
-        if (s.occupato && s.digitato && s.proprio.isEmpty() && !controlloGiusto(s.campo) && !f_.trasportatore && s.lato == Lato::Italia)
-            return true;
-        break;
-    default:
-        break;
-    }
-    // The keys in a municipality's or a country's box, its text selected, and a box: they come
-    // back with the caret where it was, the selection gone.
-    if ((s.fuoco == Campo::Comune || s.fuoco == Campo::Paese) && s.cursore && s.cursore->inizio >= 0 && s.cursore->lunghezza > 0 &&
-        e.tipo != Ev::Occupa) {
-        const Passo p = esegui(s, e, [](const Box &b, int) { return b.risposte.at(0).toLatin1(); });
-        if (!p.boxes.isEmpty()) return true;
-    }
-    // The treatment type's list clicked while a code typed is pending: its road's boxes come,
-    // and the list opens all the same after them, the keys choosing in it.
-    if (e.tipo == Ev::Trattamento && s.digitato) return true;
-    // "Elimina modulo" of a carrier with the keys on the list: they stay on the button.
-    if (e.tipo == Ev::Elimina && f_.trasportatore && s.fuoco == Campo::Lista) return true;
-    // A field of one side clicked while a code typed names a stored module of the other side,
-    // which the code's road shows ("No" to the duplicate question): the keys go nowhere.
-    if (s.digitato && e.codice == 0) {
-        const Campo c = campoDellEvento(e.tipo);
-        if (c != Campo::Altro && c != Campo::Nome && c != Campo::Quantita)
-            for (const Riga &r : s.righe)
-                if (r.cf == s.campo && r.lato != s.lato) return true;
-    }
-    // The register opened while a field is being typed: the keys go to the code, a quantity
-    // typed is dropped without a word (closed without a choice, with the module's own firm, or
-    // "Annulla" at the question of another firm).
-    if (s.inCorso && !f_.sa1 && (e.tipo == Ev::DittaChiusa || e.tipo == Ev::DittaEsc || e.tipo == Ev::DittaScelta)) return true;
+    // The save's key in an empty quantity told once as required: told again.
+    if (e.tipo == Ev::Salva && s.fuoco == Campo::Quantita && s.avvisati.contains(Campo::Quantita)) return true;
+    // The save's key over a module's first code left for the side's options and taken abroad,
+    // an Italian module holding it: its duplicate question before the save's checks.
+    if (e.tipo == Ev::Salva && s.digitato && s.proprio.isEmpty() && s.lato == Lato::Estero)
+        for (const Riga &r : s.righe)
+            if (r.cf == s.campo && r.lato != s.lato) return true;
     return false;
 }
 

@@ -205,6 +205,41 @@ const char *const trovate[] = {
     // The register closed without a choice over a code being typed: "Salva modulo" as it was.
     "DR;salvato;NuovoModulo;codice:U;AltA+Chiudi;codice+clicNome:U",
     "TE-RAEE;salvato;NuovoModulo;codice:U;AltA+Chiudi;codice+clicNome:U",
+    // The register opened over another field being typed, closed with the module's own firm,
+    // without a choice, or "Annulla" at the question of another firm: what was typed taken in
+    // first (a quantity formatted, "Salva modulo" on), the keys back there as the user left it.
+    "DR;nuovoCodice;quantita+resta;AltA+scelta:T",
+    "UD;salvato;quantita+resta;AltA+Chiudi",
+    "TE-RAEE;nuovoCodice;quantita+resta;AltA+Esc",
+    "DR-IMB;salvato;quantita+resta;AltA+scelta:T=A",
+    "DR-VEIC;salvato;civico+resta;AltA+Chiudi",
+    // ... the register opened again, nothing typed since what was taken in: the keys to the
+    // code; a command's question answered "Annulla" in between: still typing there.
+    "DR-VEIC;salvato;quantita+resta;AltA+Esc;AltA+Chiudi",
+    "TE;nuovoNome;AltA+scelta:T;AltA+Chiudi",
+    "RT;cambiato;quantita+resta;Chiudi=A;AltA+Chiudi",
+    "RT-IMB;cambiato;quantita+resta;Chiudi=A;AltA+Esc",
+    // "Elimina modulo" of a carrier chosen in the list or saved: the delete done, the keys from
+    // the button to the last field used (never left on the button).
+    "TE-RAEE;nuovoCodice;codice+ShiftTab:B;AltV;EliminaModulo",
+    "TE;salvato;NuovoModulo;navigatore;EliminaModulo",
+    // A box over the municipality's box entered by Tab, its text selected: the keys back with
+    // the text selected as the user left it.
+    "DR;salvato;nome;EliminaModulo=N",
+    "RT-VEIC;salvato;nome;NuovoModulo=A",
+    // A way out over a first code with a wrong check digit, the file held, "Sì", "confermi"
+    // "Sì", "Annulla" at the file in use: the code back as the user left it, "Salva modulo" on
+    // for it (a change still to take in).
+    "DR-VEIC;salvato;fileOccupato;NuovoModulo;codice+Tab:X=SA;riquadro=SSA",
+    // The treatment type's list clicked over a code typed (its road asks, "Sì" refused on the
+    // country): the click does nothing more, the keys on the country.
+    "RT-VEIC;salvato;codice:T;altroLato;trattamento",
+    // The country's box clicked over a code typed that names a stored module on the other side,
+    // "No" to the duplicate question: the module shown, the keys on its code.
+    "RT-RAEE;nuovoCodice;fileOccupato;codice+clicLato:V;altroLato;paese=RN",
+    "RT-VEIC;nuovoNome;altroLato;codice:V;paese=N",
+    // A foreign module of the packaging's RT saved with no treatment type: refused.
+    "RT-IMB;salvato;altroLato;paese;NuovoModulo",
     // The close of several windows answered "No", "Annulla" at the file in use as the module is
     // read again: the code typed back.
     "DR;cambiato;fileOccupato;codice+clicLato:U;chiusuraPrincipale=NA",
@@ -295,32 +330,16 @@ const char *const trovate[] = {
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended
 // elsewhere): not walked by the sample, walked by the function guastiNoti with
 // QUB_MODELLO_GUASTI=1, which tells each one the program still fails.
-const char *const sequenzeGuasteNote[] = {
-    // The register opened over a quantity being typed, closed with the module's own firm or
-    // without a choice: the quantity typed is dropped without a word, the keys go to the code.
-    "DR;nuovoCodice;quantita+resta;AltA+scelta:T",
-    "UD;salvato;quantita+resta;AltA+Chiudi",
-    "TE-RAEE;nuovoCodice;quantita+resta;AltA+Esc",
-    "DR-IMB;salvato;quantita+resta;AltA+scelta:T=A",
-    // ... over another field being typed: the keys go to the code.
-    "DR-VEIC;salvato;civico+resta;AltA+Chiudi",
-    // "Elimina modulo" of a carrier chosen in the list: after the delete the keys stay on the
-    // button.
-    "TE-RAEE;nuovoCodice;codice+ShiftTab:B;AltV;EliminaModulo",
-    "TE;salvato;NuovoModulo;navigatore;EliminaModulo",
-    // A way out over a first code with a wrong check digit, the file held, "Sì", "confermi"
-    // "Sì", "Annulla" at the file in use: the code back whole selected, "Salva modulo" off.
-    "DR-VEIC;salvato;fileOccupato;NuovoModulo;codice+Tab:X=SA;riquadro=SSA",
-    // A box over the municipality's box entered by Tab, its text selected: the keys back with
-    // the caret at its end, the selection gone.
-    "DR;salvato;nome;EliminaModulo=N",
-    "RT-VEIC;salvato;nome;NuovoModulo=A",
-    // The treatment type's list clicked over a code typed (its road asks, "Sì" refused on the
-    // country): the list opens after the boxes all the same, the keys change the treatment.
-    "RT-VEIC;salvato;codice:T;altroLato;trattamento",
-    // The country's box clicked over a code typed that names a stored module on the other side,
-    // "No" to the duplicate question: the module shown, the keys nowhere (the rule: its code).
-    "RT-RAEE;nuovoCodice;fileOccupato;codice+clicLato:V;altroLato;paese=RN",
+const QList<const char *> sequenzeGuasteNote = {
+    // Found by the sample's draws once the exclusions of the faults mended went (not yet judged
+    // against the rules: the program or the model):
+    // the quantity told once as required, the unit changed, the save's key: told again (the
+    // model: a field required once lets the focus go after telling it).
+    "DR;nuovoNome;cap;unita=O;AltV=O",
+    // a module's first code left for the side's options, the side switched to "Estero", the
+    // save's key: the program asks the duplicate question of the Italian module of the code;
+    // the model expects the save's checks ("Paese estero richiesto").
+    "DR-VEIC;nuovoNome;codice+clicLato:B;altroLato;AltV=O",
 };
 } // namespace
 
