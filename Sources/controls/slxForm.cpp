@@ -595,7 +595,14 @@ slxForm::Lasciato slxForm::comeLasciato(const slxText *campo)
     if (!campo) return l;
     if (campo->engine().hasFocus()) return {campo->Text(), campo->SelStart(), campo->SelLength()};
     campo->engine().comeLasciato(l.testo, l.inizio, l.lunghezza);
-    if (l.testo != campo->Text()) l = {campo->Text(), int(campo->Text().size()), 0};
+    // Taken in since (a road's check formatted it): the caret and the selection after the same
+    // characters the user left them after, in the text the field shows now.
+    if (l.testo != campo->Text()) {
+        const QString ora = campo->Text();
+        const int inizio = dopoLoStesso(l.testo, l.inizio, ora);
+        const int fine = qMax(inizio, dopoLoStesso(l.testo, l.inizio + l.lunghezza, ora));
+        l = {ora, inizio, fine - inizio};
+    }
     return l;
 }
 
@@ -699,6 +706,9 @@ slxForm::Posto slxForm::postoDi(QWidget *w) const
     p.campo = w;
     if (!w || grigliaDi(w)) return p;
     if (const QLineEdit *r = rigaDellaLista(w)) {
+        // Without the keys: as the focus left it (its line has dropped the selection since),
+        // while it shows the same text.
+        if (!r->hasFocus() && listaLasciata_.campo && stessoControllo(listaLasciata_.campo, w) && listaLasciata_.lasciato.testo == r->text()) return listaLasciata_;
         const bool scelto = r->hasSelectedText();
         p.lasciato = {r->text(), scelto ? r->selectionStart() : r->cursorPosition(), scelto ? int(r->selectedText().size()) : 0};
         return p;
@@ -1373,7 +1383,13 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     if (ev->type() == QEvent::FocusIn) motivoFuoco_ = static_cast<QFocusEvent *>(ev)->reason();
     // The last field used, a list's box, as the focus leaves it: before its line drops the
     // selection (a click elsewhere), where a road gives the keys back.
-    if (ev->type() == QEvent::FocusOut && obj == ultimo_.campo && rigaDellaLista(ultimo_.campo)) ultimo_ = postoDi(ultimo_.campo);
+    if (ev->type() == QEvent::FocusOut && obj->isWidgetType() && rigaDellaLista(static_cast<QWidget *>(obj))) {
+        QWidget *w = static_cast<QWidget *>(obj);
+        const QLineEdit *r = rigaDellaLista(w);
+        const bool scelto = r->hasSelectedText();
+        listaLasciata_ = {w, {r->text(), scelto ? r->selectionStart() : r->cursorPosition(), scelto ? int(r->selectedText().size()) : 0}};
+        if (obj == ultimo_.campo) ultimo_ = listaLasciata_;
+    }
     if (!schede_.empty() && obj->isWidgetType()) {
         // Another tab chosen on a strip of the window: its panel goes only when what is
         // typed there is taken in.

@@ -255,6 +255,12 @@ public:
     // the keys (the window's own focus while a box has them), else the last one used as the
     // focus left it.
     Posto postoAttuale() const;
+    // The place of the control `w` (a field's box, a grid's cells or editor): its control, and
+    // an entry field's text, caret and selection as the user left them.
+    Posto postoDi(QWidget *w) const;
+    // The caret and the selection of `p` put back in its entry field, now or as the focus
+    // comes back (the field keeps its text and value).
+    void cursoreComeLasciato(const Posto &p);
     // The user has typed in the field that has the keys since they came there or the window
     // last took it in (a key that writes or erases), whatever it shows now: he is typing there.
     bool scriveQui() const;
@@ -505,18 +511,12 @@ private:
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
     void restituisciFuoco(QWidget *fuoco);
-    // The place of the control `w` (a field's box, a grid's cells or editor): its control, and
-    // an entry field's text, caret and selection as the user left them.
-    Posto postoDi(QWidget *w) const;
     // Where the keys are now (the window's own focus), else the last field used.
     Posto postoQui() const;
     // The keys at `p` as the user left it: an entry field's caret and selection put back in
     // the text it shows (after what the user typed, when the road took it in), a grid's cell
     // opened again; without the check of the control they leave.
     void restituisciPosto(const Posto &p);
-    // The caret and the selection of `p` put back in its entry field, now or as the focus
-    // comes back (the field keeps its text and value).
-    void cursoreComeLasciato(const Posto &p);
     // Whether the widgets `a` and `b` belong to one control (a grid's cells and editor, a
     // field's box).
     bool stessoControllo(QWidget *a, QWidget *b) const;
@@ -564,6 +564,7 @@ private:
     bool lasciando_ = false;
     bool mostrata_ = false;
     bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
+    Posto listaLasciata_;             // the list's box the focus last left, as it left it (postoDi)
     Posto ultimo_;                    // the last control the focus goes back to (riprendeFuoco) that had
                                       // it, as the focus left it
     Qt::FocusReason motivoFuoco_ = Qt::OtherFocusReason;   // how the focus came to the control that has it

@@ -490,8 +490,11 @@ void counterpart::fuocoDopoAnnullo(QAbstractButton *tenuta)
     }
     // Back as the user left it: its text, caret and selection; a code typed there, left for the
     // option unchecked, no longer counts as a change "Salva modulo" was lit for (as it stood).
+    // (A list's box: as the form read it when the focus left it.)
+    const slxForm::Posto posto = frame_->form()->postoDi(dove);
     if (auto *b = dynamic_cast<slxBindable *>(slxForm::bindableOwner(dove, frame_))) b->riprendiComeLasciato();
     recordWindow::fuocoSenzaControllo(dove);
+    frame_->form()->cursoreComeLasciato(posto);
     if (eDi(sltCodFisc, dove)) ritiraSegnoDelCodice(modificatoAlPremere_);
 }
 

@@ -111,6 +111,7 @@ const QList<Famiglia> &famiglie()
         l << rt;
         Famiglia dr = controparte("DR", "smRIF", "Moduli DR");
         dr.quantitaSopraEstero = true;
+        dr.quantitaOgniVolta = true;
         l << dr;
         l << trasportatore("TE", "smRIF", "Moduli TE", false, false, Campo::Nome);
         Famiglia uo = controparte("UO", "smINT", "Moduli UO");
@@ -616,8 +617,6 @@ bool Modello::campoAperto(const Stato &s, Campo c) const
 
 bool Modello::guastoNoto(const Stato &s, const Evento &e) const
 {
-    // The save's key in an empty quantity told once as required: told again.
-    if (e.tipo == Ev::Salva && s.fuoco == Campo::Quantita && s.avvisati.contains(Campo::Quantita)) return true;
     // The save's key over a module's first code left for the side's options and taken abroad,
     // an Italian module holding it: its duplicate question before the save's checks.
     if (e.tipo == Ev::Salva && s.digitato && s.proprio.isEmpty() && s.lato == Lato::Estero)

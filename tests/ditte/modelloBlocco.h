@@ -145,6 +145,7 @@ struct Famiglia {
     bool quantita = true;         // a quantity field
     bool quantitaRichiesta = true;// 0 refused at a save
     bool quantitaAlCampo = true;  // an empty quantity told as its field is left (UO, UD: at the save only)
+    bool quantitaOgniVolta = false; // told every time it is left empty, not only the first (RIF DR)
     bool quantitaSopraEstero = false; // the quantity above the foreign panel (RIF DR): reached from it going back
     bool capVisibile = true;      // the postcode shown (UO, UD: hidden)
     bool regCE = true;            // the code of regulation (CE) after the country (UO, UD: none)

@@ -642,8 +642,9 @@ public:
         default:
             break;
         }
-        if (vuoto == Campo::Nessuno || s.avvisati.contains(vuoto)) return true;
-        s.avvisati << vuoto;
+        if (vuoto == Campo::Nessuno) return true;
+        if (s.avvisati.contains(vuoto) && !(vuoto == Campo::Quantita && f.quantitaOgniVolta)) return true;
+        if (!s.avvisati.contains(vuoto)) s.avvisati << vuoto;
         box(messaggioRifiuto(vuoto), QStringLiteral("O"));
         return false;
     }

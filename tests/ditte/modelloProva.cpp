@@ -325,6 +325,17 @@ const char *const trovate[] = {
     // A carrier saved by the question of another code, whose "[Nuovo]" is shown then: the
     // window opened again shows "[Nuovo]".
     "TE;nuovoCodice;tasto;codice+clicNome:X;Chiudi;riapri",
+    // RIF DR's quantity is told every time it is left empty, not only the first: told at the
+    // unit, told again by the save's key.
+    "DR;nuovoNome;cap;unita=O;AltV=O",
+    // A quantity typed and taken in by the register's road, the keys back after what was
+    // typed; "Annulla" at a way out's question: the caret there again.
+    "DR;salvato;quantita+resta;AltA+Chiudi;Chiudi=A",
+    // The municipality's box entered by Tab (its text selected), "Privati" clicked, "Annulla"
+    // at the question: the box with its text selected again.
+    "RT-VEIC;salvato;nome;Privati=A",
+    // The same box left by a click on "Chiudi", "Annulla": the same.
+    "DR-VEIC;salvato;nome;Chiudi=A",
 };
 
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended
@@ -333,9 +344,6 @@ const char *const trovate[] = {
 const QList<const char *> sequenzeGuasteNote = {
     // Found by the sample's draws once the exclusions of the faults mended went (not yet judged
     // against the rules: the program or the model):
-    // the quantity told once as required, the unit changed, the save's key: told again (the
-    // model: a field required once lets the focus go after telling it).
-    "DR;nuovoNome;cap;unita=O;AltV=O",
     // a module's first code left for the side's options, the side switched to "Estero", the
     // save's key: the program asks the duplicate question of the Italian module of the code;
     // the model expects the save's checks ("Paese estero richiesto").
