@@ -617,11 +617,10 @@ bool Modello::campoAperto(const Stato &s, Campo c) const
 
 bool Modello::guastoNoto(const Stato &s, const Evento &e) const
 {
-    // The save's key over a module's first code left for the side's options and taken abroad,
-    // an Italian module holding it: its duplicate question before the save's checks.
-    if (e.tipo == Ev::Salva && s.digitato && s.proprio.isEmpty() && s.lato == Lato::Estero)
-        for (const Riga &r : s.righe)
-            if (r.cf == s.campo && r.lato != s.lato) return true;
+    // The program's faults known and not yet mended, kept out of the draws (with their sequences
+    // in sequenzeGuasteNote): none today.
+    Q_UNUSED(s);
+    Q_UNUSED(e);
     return false;
 }
 
@@ -944,7 +943,11 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
         }
         if (!s.digitato && !k.lascia(Campo::Altro)) break;
         if (s.digitato) {
-            if (!s.proprio.isEmpty() || k.italianoOTrasportatore()) {
+            // The code typed and pending is taken in as the key leaves the field, or the side's
+            // options it was left for, as a click on a field takes it (on either side: its
+            // lookup asks about a module holding the code).
+            const bool opzione = s.fuoco == Campo::OpzItalia || s.fuoco == Campo::OpzEstero;
+            if (!s.proprio.isEmpty() || k.italianoOTrasportatore() || s.fuoco == Campo::Codice || opzione) {
                 const auto r = k.prendi(s.campo);
                 if (r == Corsa::Codice::NonPreso) {
                     // "Annulla" on the road of the code typed: back in its field, as typed.

@@ -336,18 +336,17 @@ const char *const trovate[] = {
     "RT-VEIC;salvato;nome;Privati=A",
     // The same box left by a click on "Chiudi", "Annulla": the same.
     "DR-VEIC;salvato;nome;Chiudi=A",
+    // A new module's first code typed abroad, the save's key from its field or from the side's
+    // options it was left for: taken in as Tab or a click on a field takes it, its lookup asking
+    // about the module that holds the code.
+    "DR-VEIC;nuovoNome;codice+clicLato:B;altroLato;AltV=O",
+    "DR-VEIC;nuovoNome;altroLato;codice:B;AltV=O",
 };
 
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended
 // elsewhere): not walked by the sample, walked by the function guastiNoti with
 // QUB_MODELLO_GUASTI=1, which tells each one the program still fails.
 const QList<const char *> sequenzeGuasteNote = {
-    // Found by the sample's draws once the exclusions of the faults mended went (not yet judged
-    // against the rules: the program or the model):
-    // a module's first code left for the side's options, the side switched to "Estero", the
-    // save's key: the program asks the duplicate question of the Italian module of the code;
-    // the model expects the save's checks ("Paese estero richiesto").
-    "DR-VEIC;nuovoNome;codice+clicLato:B;altroLato;AltV=O",
 };
 } // namespace
 
