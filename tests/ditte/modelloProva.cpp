@@ -347,6 +347,11 @@ const char *const trovate[] = {
 // elsewhere): not walked by the sample, walked by the function guastiNoti with
 // QUB_MODELLO_GUASTI=1, which tells each one the program still fails.
 const QList<const char *> sequenzeGuasteNote = {
+    // Found by the search of seed 108 (length 5) of the carriers' program, not yet mended: a new
+    // carrier started, the navigator to a stored one (its code field closed, the keys handed on),
+    // "Elimina modulo" answered "No": the keys stay on the button (the place the form recorded is
+    // the code field, closed now); the model expects them on the code.
+    "TE;salvato;NuovoModulo;navigatore;EliminaModulo=N",
 };
 } // namespace
 
