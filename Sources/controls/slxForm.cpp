@@ -875,7 +875,9 @@ void slxForm::dopoIlComando(bool salvata, slxGrid *altrimenti)
         altrimenti->cellArea()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (salvata) fuocoDalSalva();
+    // The place closed meanwhile (the record the road showed has that field closed): the keys
+    // leave the command all the same, for the last field used, else the first one open.
+    fuocoDalSalva();
 }
 
 void slxForm::fuocoDalSalva()

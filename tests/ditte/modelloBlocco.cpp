@@ -1136,6 +1136,8 @@ Passo Modello::esegui(const Stato &inizio, const Evento &e, const std::function<
             // "No": the keys back where the user was, never on a button.
             if (s.fuoco == Campo::Altro || s.fuoco == Campo::Lista || s.fuoco == Campo::Navigatore) {
                 s.fuoco = s.ultimo;
+                // The last field used closed since (a stored carrier's code): the first one open.
+                if (s.fuoco == Campo::Codice && !codiceAperto(s)) s.fuoco = Campo::Nome;
                 s.cursore.reset();
             }
             break;

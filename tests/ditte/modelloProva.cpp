@@ -341,17 +341,16 @@ const char *const trovate[] = {
     // about the module that holds the code.
     "DR-VEIC;nuovoNome;codice+clicLato:B;altroLato;AltV=O",
     "DR-VEIC;nuovoNome;altroLato;codice:B;AltV=O",
+    // A new carrier started, the navigator to a stored one (its code closed), "Elimina modulo"
+    // answered "No": the keys leave the button for the last field used, closed now, so the first
+    // one open, the name.
+    "TE;salvato;NuovoModulo;navigatore;EliminaModulo=N",
 };
 
 // Sequences on which the program breaks a rule the model keeps (the program's fault, mended
 // elsewhere): not walked by the sample, walked by the function guastiNoti with
 // QUB_MODELLO_GUASTI=1, which tells each one the program still fails.
 const QList<const char *> sequenzeGuasteNote = {
-    // Found by the search of seed 108 (length 5) of the carriers' program, not yet mended: a new
-    // carrier started, the navigator to a stored one (its code field closed, the keys handed on),
-    // "Elimina modulo" answered "No": the keys stay on the button (the place the form recorded is
-    // the code field, closed now); the model expects them on the code.
-    "TE;salvato;NuovoModulo;navigatore;EliminaModulo=N",
 };
 } // namespace
 
