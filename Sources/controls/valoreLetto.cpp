@@ -1,6 +1,6 @@
 #include "valoreLetto.h"
 #include "dataMemorizzata.h"
-#include "giudice.h"
+#include "giudizioTenuto.h"
 #include "regoleFinestre.h"
 #include "slxModule.h"
 #include "slxText.h"
@@ -92,25 +92,23 @@ QString comeSostituire(GenereValore genere)
 
 bool segnalatoDallaVerifica(GenereValore genere, const Value &letto, const Value &accanto)
 {
-    using tracciato::Forma;
-    tracciato::Colonna c;
+    FormaTenuta forma = FormaTenuta::Data;
     switch (genere) {
     case GenereValore::Testo: return false;
     case GenereValore::Codice:
     case GenereValore::Comune: return !letto.isNull();
-    case GenereValore::Data: c.forma = Forma::Data; break;
-    case GenereValore::Intero:
-        c.forma = Forma::Numero;
-        c.larghezza = 18;
-        break;
-    case GenereValore::Quantita: c.forma = Forma::Quantita; break;
-    case GenereValore::Unita: c.forma = Forma::Unita; break;
-    case GenereValore::SiNo: c.forma = Forma::Flag; break;
+    case GenereValore::Data: forma = FormaTenuta::Data; break;
+    case GenereValore::Intero: forma = FormaTenuta::Numero; break;
+    case GenereValore::Quantita: forma = FormaTenuta::Quantita; break;
+    case GenereValore::Unita: forma = FormaTenuta::Unita; break;
+    case GenereValore::SiNo: forma = FormaTenuta::Flag; break;
     }
-    static const tracciato::Riferimenti nessuno;
+    // Without the judge nothing can be said to be accepted: told as reported.
+    const GiudiceTenuto giudice = giudiceTenuto();
+    if (!giudice) return true;
     // A quantity field's own value is a real: judged as the column will store it.
     const Value quantita = accanto.type() == Value::Type::Double ? Value(accanto.toCurrency()) : accanto;
-    return !tracciato::valoreAmmesso(c, letto, quantita, nessuno, nullptr);
+    return !giudice(forma, letto, quantita);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "giudice.h"
+#include "giudizioTenuto.h"
 #include <QDate>
 #include <QDateTime>
 #include <array>
@@ -552,6 +553,32 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     if (d && (c.forma == Forma::Testo || c.forma == Forma::Codice) && v.isText())
         if (const int k = primoCarattereDiControllo(QStringView(v.toString())); k >= 0) d->motivo = motivoCarattereDiControllo(k);
     return false;
+}
+
+namespace {
+// The judge of a value a control holds as read, in the form of its kind (giudizioTenuto.h).
+bool ammessoTenuto(FormaTenuta forma, const Value &letto, const Value &accanto)
+{
+    Colonna c;
+    switch (forma) {
+    case FormaTenuta::Data: c.forma = Forma::Data; break;
+    case FormaTenuta::Numero:
+        c.forma = Forma::Numero;
+        c.larghezza = 18;
+        break;
+    case FormaTenuta::Quantita: c.forma = Forma::Quantita; break;
+    case FormaTenuta::Unita: c.forma = Forma::Unita; break;
+    case FormaTenuta::Flag: c.forma = Forma::Flag; break;
+    }
+    static const Riferimenti nessuno;
+    return valoreAmmesso(c, letto, accanto, nessuno, nullptr);
+}
+const bool giudiceRegistrato = (setGiudiceTenuto(&ammessoTenuto), true);
+} // namespace
+
+void registraGiudiceTenuto()
+{
+    setGiudiceTenuto(&ammessoTenuto);
 }
 
 bool nomePrivatiAmmesso(const Colonna &c, const Value &nome, const Value &privati, const Value &provincia, const Value &comune,

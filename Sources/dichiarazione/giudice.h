@@ -86,6 +86,9 @@ struct Difetto {
 // the value of `c.collegata` in the same row. On refusal *d tells why. Each rule takes the
 // commonest values (a quantity, a whole number, an ASCII text, a code of a list) without
 // making a text or a list of them.
+// Gives the controls this judge for the values they hold as read (giudizioTenuto.h); done as
+// the program starts, for a program that links the judge.
+void registraGiudiceTenuto();
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
 // The name `nome` of a module whose `collegata` (its private origin) is `privati`, in the
 // place `provincia`, `comune` (a descriptor of Dominio::NomePrivati, which valoreAmmesso

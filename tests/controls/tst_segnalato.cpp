@@ -10,6 +10,7 @@
 #include "slxGrid.h"
 #include "slxText.h"
 #include "valoreLetto.h"
+#include "giudice.h"
 
 Q_DECLARE_METATYPE(Value)
 
@@ -20,6 +21,9 @@ const QString detto = QStringLiteral("la verifica lo segnala");
 class TestSegnalato : public QObject {
     Q_OBJECT
 private slots:
+    // The verification's judge, as the program has it (the controls alone do not link it).
+    void initTestCase() { tracciato::registraGiudiceTenuto(); }
+
     void regola_data()
     {
         QTest::addColumn<int>("genere");

@@ -1,0 +1,9 @@
+#include "giudizioTenuto.h"
+
+namespace {
+GiudiceTenuto giudice = nullptr;
+}
+
+void setGiudiceTenuto(GiudiceTenuto g) { giudice = g; }
+
+GiudiceTenuto giudiceTenuto() { return giudice; }
